@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Timer.h"
+
+namespace glintmoor {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// A behaviour attached to a game object. The engine calls the hooks in the frame order written
+// above Engine::tick; every hook is optional.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Timers and routines belong to this component: they stop when it is destroyed.
+    Timer attachTimer(float duration, std::function<void()> onComplete,
+                      std::function<void(float)> onUpdate = nullptr, bool isLooped = false,
+                      bool useRealTime = false);
+    // Starts at once and runs until its first wait. Starting a routine under a name that is
+    // running stops the old one first.
+    void startRoutine(const std::string& name, Routine routine);
+    void stopRoutine(const std::string& name);
+    void stopAllRoutines();
+    bool isRoutineRunning(const std::string& name) const;
+
+    // Hooks. The creation hook runs as soon as the component exists on an active object (for
+    // objects built from content, once all their siblings and fields are in place).
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    // Before the first frame in which the component is active.
+    virtual void start() {}
+    virtual void update() {}
+    // Once per physics step, before the step.
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDestroy() {}
+
+    // Contacts and trigger volumes, called after the physics step that found them.
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+
+    // A press and release of the finger on this object's collider.
+    virtual void onMouseDown() {}
+    virtual void onMouseUp() {}
+
+protected:
+    Component();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    std::size_t engineIndex_ = 0;
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,349 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
+
+namespace glintmoor {
+namespace {
+
+Engine* gCurrent = nullptr;
+
+}  // namespace
+
+Engine::Engine() {
+    assert(gCurrent == nullptr && "only one engine may exist at a time");
+    gCurrent = this;
+}
+
+Engine::~Engine() {
+    routines_.clear();
+    timers_.cancelAll();
+    destroyScene(scenes_.activeScene());
+    destroyScene(scenes_.persistentScene());
+    flushDestroyed();
+    MainThreadDispatcher::instance().clear();
+    gCurrent = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(gCurrent != nullptr && "no engine is running");
+    return *gCurrent;
+}
+
+Engine* Engine::currentOrNull() { return gCurrent; }
+
+// The frame, in this order:
+//   1. input and touch routing (Hook::Input);
+//   2. actions posted to the main thread, due timers, routines whose wait is over;
+//   3. start hooks of new components, then per-frame updates;
+//   4. physics steps at a fixed 0.02 s of game time (none while the time scale is 0), each a
+//      fixedUpdate pass followed by Hook::PhysicsStep, which steps the world and delivers the
+//      contact and trigger callbacks;
+//   5. after-update hooks;
+//   6. destruction of everything destroyed during the frame;
+//   7. a scene load requested during the frame;
+//   8. rendering (Hook::Render).
+void Engine::tick(float realDelta) {
+    ++frameCount_;
+    unscaledDeltaTime_ = std::max(0.0f, realDelta);
+    realtime_ += unscaledDeltaTime_;
+    deltaTime_ = std::min(unscaledDeltaTime_, kMaxDeltaTime) * timeScale_;
+    time_ += deltaTime_;
+
+    runHooks(Hook::Input, unscaledDeltaTime_);
+
+    MainThreadDispatcher::instance().runPending();
+    timers_.step(deltaTime_, unscaledDeltaTime_);
+    routines_.step(deltaTime_, unscaledDeltaTime_, frameCount_);
+
+    runStarts();
+    std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c != nullptr && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) {
+            c->update();
+        }
+    }
+
+    fixedAccumulator_ += deltaTime_;
+    // Accumulated error must not add a phantom step, so compare with a small tolerance.
+    int steps = 0;
+    while (fixedAccumulator_ >= kFixedDeltaTime - 1e-5f && steps < 10) {
+        inFixedStep_ = true;
+        count = components_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (c != nullptr && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) {
+                c->fixedUpdate();
+            }
+        }
+        runHooks(Hook::PhysicsStep, kFixedDeltaTime);
+        inFixedStep_ = false;
+        fixedAccumulator_ -= kFixedDeltaTime;
+        ++steps;
+    }
+    if (steps == 10) {
+        fixedAccumulator_ = 0.0f;
+    }
+
+    count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c != nullptr && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) {
+            c->lateUpdate();
+        }
+    }
+
+    flushDestroyed();
+    if (scenes_.hasPendingLoad()) {
+        scenes_.performPendingLoad();
+    }
+    compact();
+
+    runHooks(Hook::Render, unscaledDeltaTime_);
+}
+
+void Engine::runFrames(int frames, float realDelta) {
+    for (int i = 0; i < frames; ++i) {
+        tick(realDelta);
+    }
+}
+
+std::size_t Engine::addHook(Hook hook, HookFunction function) {
+    std::size_t id = nextHookId_++;
+    hooks_.push_back({id, hook, std::move(function)});
+    return id;
+}
+
+void Engine::removeHook(std::size_t id) {
+    std::erase_if(hooks_, [id](const HookEntry& e) { return e.id == id; });
+}
+
+void Engine::runHooks(Hook hook, float delta) {
+    std::vector<HookFunction> run;
+    for (const auto& e : hooks_) {
+        if (e.hook == hook) {
+            run.push_back(e.function);
+        }
+    }
+    for (auto& f : run) {
+        f(delta);
+    }
+}
+
+void Engine::setTimeScale(float scale) {
+    if (!(scale >= 0.0f)) {
+        Log::error("time scale must not be negative; keeping " + std::to_string(timeScale_));
+        return;
+    }
+    timeScale_ = scale;
+}
+
+std::size_t Engine::objectCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
+}
+
+Engine::ConstructionScope::ConstructionScope() { ++Engine::current().constructionDepth_; }
+
+Engine::ConstructionScope::~ConstructionScope() {
+    Engine& e = Engine::current();
+    if (--e.constructionDepth_ > 0) {
+        return;
+    }
+    // Creation hooks may add components of their own; those join the end of the queue.
+    for (std::size_t i = 0; i < e.pendingAwake_.size(); ++i) {
+        Component* c = e.pendingAwake_[i].get();
+        if (c != nullptr && !c->isDestroying()) {
+            e.activateComponent(*c);
+        }
+    }
+    e.pendingAwake_.clear();
+}
+
+GameObject* Engine::createObject(std::string name, Transform* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    raw->engineIndex_ = objects_.size();
+    raw->scene_ = &scenes_.activeScene();
+    objects_.push_back(std::move(object));
+    if (parent != nullptr) {
+        raw->transform().setParent(parent, false);
+    }
+    return raw;
+}
+
+void Engine::registerComponent(Component& component) {
+    component.engineIndex_ = components_.size();
+    components_.push_back(&component);
+    pendingStart_.emplace_back(&component);
+    if (constructionDepth_ > 0) {
+        pendingAwake_.emplace_back(&component);
+    } else {
+        activateComponent(component);
+    }
+}
+
+void Engine::activateComponent(Component& component) {
+    if (component.awoken_ || !component.gameObject().activeInHierarchy()) {
+        return;
+    }
+    component.awoken_ = true;
+    component.awake();
+    if (component.enabled_ && !component.isDestroying() &&
+        component.gameObject().activeInHierarchy()) {
+        component.onEnable();
+    }
+}
+
+void Engine::runStarts() {
+    std::vector<Ref<Component>> pending;
+    pending.swap(pendingStart_);
+    std::vector<Ref<Component>> waiting;
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (c == nullptr || c->isDestroying() || c->started_) {
+            continue;
+        }
+        if (c->awoken_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->start();
+        } else {
+            waiting.push_back(ref);
+        }
+    }
+    // Components created by start hooks were queued meanwhile; they start next frame.
+    waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_.swap(waiting);
+}
+
+void Engine::requestDestroy(Object& object) {
+    if (object.destroying_) {
+        return;
+    }
+    object.destroying_ = true;
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        // Mark the whole subtree now so iteration skips it for the rest of the frame.
+        std::vector<GameObject*> stack{go};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->destroying_ = true;
+            for (auto& c : g->components_) {
+                c->destroying_ = true;
+            }
+            for (Transform* child : g->transform().children()) {
+                stack.push_back(&child->gameObject());
+            }
+        }
+    }
+    pendingDestroy_.emplace_back(&object);
+}
+
+void Engine::destroyNow(Object& object) {
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        teardownObject(*go);
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        teardownComponent(*c, true);
+    }
+}
+
+void Engine::flushDestroyed() {
+    // Destroy hooks may destroy more; keep going until the queue stays empty.
+    while (!pendingDestroy_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(pendingDestroy_);
+        for (auto& ref : batch) {
+            if (Object* o = ref.get()) {
+                destroyNow(*o);
+            }
+        }
+    }
+}
+
+void Engine::teardownComponent(Component& component, bool removeFromOwner) {
+    component.destroying_ = true;
+    if (component.awoken_) {
+        if (component.enabled_ && component.gameObject().activeInHierarchy()) {
+            component.onDisable();
+        }
+        component.onDestroy();
+    }
+    routines_.stopAll(component);
+    if (component.engineIndex_ < components_.size() &&
+        components_[component.engineIndex_] == &component) {
+        components_[component.engineIndex_] = nullptr;
+        needsCompaction_ = true;
+    }
+    if (removeFromOwner) {
+        auto& list = component.gameObject().components_;
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const auto& p) { return p.get() == &component; });
+        if (it != list.end()) {
+            std::unique_ptr<Component> doomed = std::move(*it);
+            list.erase(it);
+        }
+    }
+}
+
+void Engine::teardownObject(GameObject& root) {
+    // Collect the subtree first: hooks must see an intact hierarchy.
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        subtree.push_back(g);
+        g->destroying_ = true;
+        for (auto it = g->transform().children().rbegin(); it != g->transform().children().rend();
+             ++it) {
+            stack.push_back(&(*it)->gameObject());
+        }
+    }
+    for (GameObject* g : subtree) {
+        for (auto& c : g->components_) {
+            teardownComponent(*c, false);
+        }
+    }
+    root.transform().setParent(nullptr, true);
+    // Children first, so no transform outlives its parent's list.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = *it;
+        std::size_t index = g->engineIndex_;
+        if (index < objects_.size() && objects_[index].get() == g) {
+            std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
+            needsCompaction_ = true;
+            doomed->transform_.children_.clear();
+            doomed->transform_.parent_ = nullptr;
+        }
+    }
+}
+
+void Engine::destroyScene(Scene& scene) {
+    std::vector<GameObject*> roots = scene.rootObjects();
+    for (GameObject* g : roots) {
+        teardownObject(*g);
+    }
+}
+
+void Engine::compact() {
+    if (!needsCompaction_) {
+        return;
+    }
+    needsCompaction_ = false;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->engineIndex_ = i;
+    }
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        objects_[i]->engineIndex_ = i;
+    }
+}
+
+}  // namespace glintmoor

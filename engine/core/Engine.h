@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TimerService.h"
+
+namespace glintmoor {
+
+class Component;
+class GameObject;
+class Transform;
+
+// The runtime: owns every game object, the timers, the routines and the scenes, and runs the
+// frame. One engine exists at a time (the program's, or a test's); Engine::current() reaches it.
+class Engine {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;
+    // A long hitch (a debugger stop, a phone call) is not replayed as one huge step.
+    static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
+
+    enum class Hook { Input, PhysicsStep, Render };
+    using HookFunction = std::function<void(float delta)>;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    void tick(float realDelta);
+    void runFrames(int frames, float realDelta = 1.0f / 60.0f);
+
+    TimerService& timers() { return timers_; }
+    RoutineScheduler& routines() { return routines_; }
+    SceneManager& scenes() { return scenes_; }
+
+    std::size_t addHook(Hook hook, HookFunction function);
+    void removeHook(std::size_t id);
+
+    float time() const { return time_; }
+    float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float realtimeSinceStartup() const { return realtime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);
+    std::uint64_t frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // While a scope is open, new components wait for their creation hook until the outermost
+    // scope closes, so that content builds whole objects (all siblings, all fields) first.
+    class ConstructionScope {
+    public:
+        ConstructionScope();
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+    };
+
+    // Every live object, in creation order (null slots are skipped).
+    template <class F>
+    void forEachObject(F&& f) const {
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            if (objects_[i]) {
+                f(*objects_[i]);
+            }
+        }
+    }
+    template <class F>
+    void forEachComponent(F&& f) const {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (components_[i] != nullptr) {
+                f(*components_[i]);
+            }
+        }
+    }
+    std::size_t objectCount() const;
+
+    // Internal plumbing for GameObject, Component and Object.
+    GameObject* createObject(std::string name, Transform* parent);
+    void registerComponent(Component& component);
+    void activateComponent(Component& component);
+    void requestDestroy(Object& object);
+    void destroyNow(Object& object);
+    void destroyScene(Scene& scene);
+
+private:
+    void runStarts();
+    void flushDestroyed();
+    void compact();
+    void teardownObject(GameObject& object);
+    void teardownComponent(Component& component, bool removeFromOwner);
+    void runHooks(Hook hook, float delta);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Object>> pendingDestroy_;
+    int constructionDepth_ = 0;
+    bool needsCompaction_ = false;
+
+    TimerService timers_;
+    RoutineScheduler routines_;
+    SceneManager scenes_;
+
+    struct HookEntry {
+        std::size_t id;
+        Hook hook;
+        HookFunction function;
+    };
+    std::vector<HookEntry> hooks_;
+    std::size_t nextHookId_ = 1;
+
+    float time_ = 0.0f;
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    float realtime_ = 0.0f;
+    float timeScale_ = 1.0f;
+    float fixedAccumulator_ = 0.0f;
+    std::uint64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+};
+
+}  // namespace glintmoor

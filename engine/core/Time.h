@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace glintmoor {
+
+// Game time (follows the time scale) and real time of the running engine.
+class Time {
+public:
+    static float time();
+    // The frame's game-time step; inside a physics step, the fixed step.
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float realtimeSinceStartup();
+    static float timeScale();
+    static void setTimeScale(float scale);
+    static float fixedDeltaTime();
+    static std::uint64_t frameCount();
+};
+
+}  // namespace glintmoor

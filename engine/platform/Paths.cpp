@@ -1,0 +1,63 @@
+#include "engine/platform/Paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace glintmoor {
+namespace {
+
+std::string& executablePath() {
+    static std::string path;
+    return path;
+}
+
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return (value != nullptr && *value != '\0') ? std::string(value) : fallback;
+}
+
+}  // namespace
+
+std::string Paths::dataDir() {
+    std::string dir = envOr("GLINTMOOR_DATA_DIR", "");
+    if (dir.empty()) {
+        std::string xdg = envOr("XDG_DATA_HOME", "");
+        if (!xdg.empty()) {
+            dir = join(xdg, "glintmoor");
+        } else {
+            dir = join(join(envOr("HOME", "."), ".local/share"), "glintmoor");
+        }
+    }
+    ensureDirectory(dir);
+    return dir;
+}
+
+std::string Paths::contentDir() {
+    std::string dir = envOr("GLINTMOOR_CONTENT_DIR", "");
+    if (!dir.empty()) {
+        return dir;
+    }
+    std::error_code ec;
+    if (!executablePath().empty()) {
+        auto besideExe = std::filesystem::path(executablePath()).parent_path() / "content";
+        if (std::filesystem::is_directory(besideExe, ec)) {
+            return besideExe.string();
+        }
+    }
+    return GLINTMOOR_SOURCE_CONTENT_DIR;
+}
+
+void Paths::setExecutablePath(const std::string& path) { executablePath() = path; }
+
+std::string Paths::join(const std::string& a, const std::string& b) {
+    return (std::filesystem::path(a) / b).string();
+}
+
+bool Paths::ensureDirectory(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace glintmoor {
+
+// Where the game reads its content and writes its saved state, logs and caches.
+class Paths {
+public:
+    // $GLINTMOOR_DATA_DIR, else $XDG_DATA_HOME/glintmoor, else ~/.local/share/glintmoor.
+    // Created when missing. Read from the environment on every call so tests can redirect it.
+    static std::string dataDir();
+
+    // $GLINTMOOR_CONTENT_DIR, else "content" beside the executable, else the source tree's.
+    static std::string contentDir();
+
+    static void setExecutablePath(const std::string& path);
+
+    static std::string join(const std::string& a, const std::string& b);
+    static bool ensureDirectory(const std::string& path);
+};
+
+}  // namespace glintmoor

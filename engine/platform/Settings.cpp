@@ -1,0 +1,133 @@
+#include "engine/platform/Settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+
+namespace glintmoor {
+namespace {
+
+// Settings files are flat objects of dotted keys; a broken file is logged and skipped whole.
+void mergeFile(nlohmann::json& into, const std::string& path, bool required) {
+    std::ifstream in(path);
+    if (!in) {
+        if (required) {
+            Log::error("settings: cannot read " + path);
+        }
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::error("settings: " + path + " is not a JSON object; ignoring it");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        into[it.key()] = it.value();
+    }
+}
+
+}  // namespace
+
+Settings& Settings::instance() {
+    static Settings settings;
+    return settings;
+}
+
+Settings::Settings() { reload(); }
+
+void Settings::reload() {
+    values_ = nlohmann::json::object();
+    mergeFile(values_, Paths::join(Paths::contentDir(), "settings.json"), true);
+    mergeFile(values_, Paths::join(Paths::dataDir(), "settings.json"), false);
+}
+
+std::string Settings::environmentName(const std::string& key) {
+    std::string name = "GLINTMOOR_";
+    for (char c : key) {
+        name += std::isalnum(static_cast<unsigned char>(c)) != 0
+                    ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                    : '_';
+    }
+    return name;
+}
+
+std::optional<std::string> Settings::fromEnvironment(const std::string& key) {
+    const char* value = std::getenv(environmentName(key).c_str());
+    return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+}
+
+const nlohmann::json* Settings::fromFiles(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &*it;
+}
+
+bool Settings::has(const std::string& key) const {
+    return fromEnvironment(key).has_value() || fromFiles(key) != nullptr;
+}
+
+std::string Settings::getString(const std::string& key, const std::string& fallback) const {
+    if (auto env = fromEnvironment(key)) {
+        return *env;
+    }
+    const nlohmann::json* v = fromFiles(key);
+    if (v == nullptr) {
+        return fallback;
+    }
+    return v->is_string() ? v->get<std::string>() : v->dump();
+}
+
+int Settings::getInt(const std::string& key, int fallback) const {
+    if (auto env = fromEnvironment(key)) {
+        char* end = nullptr;
+        long parsed = std::strtol(env->c_str(), &end, 10);
+        if (end == env->c_str() || *end != '\0') {
+            Log::error("settings: " + environmentName(key) + " is not an integer; using default");
+            return fallback;
+        }
+        return static_cast<int>(parsed);
+    }
+    const nlohmann::json* v = fromFiles(key);
+    return (v != nullptr && v->is_number()) ? v->get<int>() : fallback;
+}
+
+float Settings::getFloat(const std::string& key, float fallback) const {
+    if (auto env = fromEnvironment(key)) {
+        char* end = nullptr;
+        float parsed = std::strtof(env->c_str(), &end);
+        if (end == env->c_str() || *end != '\0') {
+            Log::error("settings: " + environmentName(key) + " is not a number; using default");
+            return fallback;
+        }
+        return parsed;
+    }
+    const nlohmann::json* v = fromFiles(key);
+    return (v != nullptr && v->is_number()) ? v->get<float>() : fallback;
+}
+
+bool Settings::getBool(const std::string& key, bool fallback) const {
+    if (auto env = fromEnvironment(key)) {
+        if (*env == "1" || *env == "true") {
+            return true;
+        }
+        if (*env == "0" || *env == "false") {
+            return false;
+        }
+        Log::error("settings: " + environmentName(key) + " is not a boolean; using default");
+        return fallback;
+    }
+    const nlohmann::json* v = fromFiles(key);
+    if (v != nullptr && v->is_boolean()) {
+        return v->get<bool>();
+    }
+    return (v != nullptr && v->is_number()) ? v->get<double>() != 0.0 : fallback;
+}
+
+void Settings::set(const std::string& key, const nlohmann::json& value) { values_[key] = value; }
+
+}  // namespace glintmoor

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace glintmoor {
+
+// The program's settings: hosts, keys, tokens, sizes and paths. Defaults live in
+// content/settings.json; a settings.json in the data directory overrides them member by member,
+// and an environment variable overrides both: key "remote.host" is read from
+// GLINTMOOR_REMOTE_HOST. Secrets read here are never logged.
+class Settings {
+public:
+    static Settings& instance();
+    // Reads the files again (tests change the data directory or the environment).
+    void reload();
+
+    std::string getString(const std::string& key, const std::string& fallback = "") const;
+    int getInt(const std::string& key, int fallback = 0) const;
+    float getFloat(const std::string& key, float fallback = 0.0f) const;
+    bool getBool(const std::string& key, bool fallback = false) const;
+    bool has(const std::string& key) const;
+
+    // For tests and tools: set a value for this run only.
+    void set(const std::string& key, const nlohmann::json& value);
+
+    static std::string environmentName(const std::string& key);
+
+private:
+    Settings();
+    static std::optional<std::string> fromEnvironment(const std::string& key);
+    const nlohmann::json* fromFiles(const std::string& key) const;
+    nlohmann::json values_ = nlohmann::json::object();
+};
+
+}  // namespace glintmoor

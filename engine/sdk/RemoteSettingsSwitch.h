@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace glintmoor {
+
+// Stand-in for the platform's own remote-settings service: a few boolean keys that the service
+// delivers, and a notification each time it has fetched them. There is no server behind it;
+// tests and the debug tools set the values and announce the fetch. Main thread only.
+class RemoteSettingsSwitch {
+public:
+    using FetchedListener = std::function<void()>;
+
+    static RemoteSettingsSwitch& instance();
+
+    RemoteSettingsSwitch(const RemoteSettingsSwitch&) = delete;
+    RemoteSettingsSwitch& operator=(const RemoteSettingsSwitch&) = delete;
+
+    // The fallback when the service has never delivered the key.
+    bool getBool(const std::string& key, bool fallback) const;
+    void setValue(const std::string& key, bool value);
+    // Forgets every value; the listeners stay.
+    void clearValues();
+
+    std::size_t addFetchedListener(FetchedListener listener);
+    void removeFetchedListener(std::size_t id);
+    // Tells every listener, in the order they were added, that fresh values are in.
+    void notifyFetched();
+
+private:
+    RemoteSettingsSwitch() = default;
+
+    std::map<std::string, bool> values_;
+    std::size_t nextListenerId_ = 1;
+    std::vector<std::pair<std::size_t, FetchedListener>> listeners_;
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/core/Component.h"
+
+namespace glintmoor {
+
+// Mirrors the platform remote-settings key "ads" into a flag the ads code checks: the master
+// switch that can turn every interstitial, rewarded video and banner off from the server.
+class HelpManager : public Component {
+public:
+    // On until the service says otherwise.
+    static bool adsEnabled;
+
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    void readAdsSwitch();
+
+    std::size_t fetchedListener_ = 0;
+};
+
+}  // namespace glintmoor

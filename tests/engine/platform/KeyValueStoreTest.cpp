@@ -1,0 +1,533 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
+
+namespace glintmoor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string makeTempDir() {
+    std::string dir = (fs::temp_directory_path() / "glintmoor-kv-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) {
+        ADD_FAILURE() << "mkdtemp failed";
+        return {};
+    }
+    return dir;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs SQL on a connection of its own, as another program would.
+void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error != nullptr ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::string querySingle(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK);
+    std::string result;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    return result;
+}
+
+class LogCapture {
+public:
+    LogCapture() {
+        id_ = Log::addListener([this](Log::Level level, std::string_view message) {
+            if (level == Log::Level::Error) {
+                errors.emplace_back(message);
+            }
+        });
+    }
+    ~LogCapture() { Log::removeListener(id_); }
+
+    bool hasErrorMentioning(const std::string& text) const {
+        for (const auto& line : errors) {
+            if (line.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::string> errors;
+
+private:
+    std::size_t id_ = 0;
+};
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = makeTempDir();
+        path = dir + "/prefs.db";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::string dir;
+    std::string path;
+};
+
+struct StoredValue {
+    std::string key;
+    enum { Int, Float, String } type;
+    int i = 0;
+    float f = 0.0f;
+    std::string s;
+};
+
+StoredValue intValue(std::string key, int i) {
+    return {std::move(key), StoredValue::Int, i, 0.0f, ""};
+}
+StoredValue floatValue(std::string key, float f) {
+    return {std::move(key), StoredValue::Float, 0, f, ""};
+}
+StoredValue stringValue(std::string key, std::string s) {
+    return {std::move(key), StoredValue::String, 0, 0.0f, std::move(s)};
+}
+
+const std::vector<StoredValue>& sampleValues() {
+    static const std::vector<StoredValue> values = {
+        intValue("coins", 42),
+        intValue("lowest", INT_MIN),
+        intValue("highest", INT_MAX),
+        intValue("", -7),
+        floatValue("volume", 0.35f),
+        floatValue("negativeZero", -0.0f),
+        floatValue("tiny", std::numeric_limits<float>::denorm_min()),
+        floatValue("huge", FLT_MAX),
+        floatValue("forever", -std::numeric_limits<float>::infinity()),
+        stringValue("name", "Glint"),
+        stringValue("empty", ""),
+        stringValue("nul", std::string("a\0b", 3)),
+        stringValue("long", std::string(100000, 'x')),
+        stringValue("关卡/7 ✨", "完成 🎉"),
+        stringValue("'); DROP TABLE prefs; --", "\"'; DELETE FROM prefs"),
+        intValue(std::string("k\0ey", 4), 9),
+    };
+    return values;
+}
+
+void expectStored(const KeyValueStore& store, const StoredValue& v) {
+    SCOPED_TRACE("key " + v.key);
+    ASSERT_TRUE(store.hasKey(v.key));
+    switch (v.type) {
+        case StoredValue::Int:
+            EXPECT_EQ(store.getInt(v.key, 123), v.i);
+            break;
+        case StoredValue::Float:
+            EXPECT_EQ(store.getFloat(v.key, 1.5f), v.f);
+            EXPECT_EQ(std::signbit(store.getFloat(v.key, 1.5f)), std::signbit(v.f));
+            break;
+        case StoredValue::String:
+            EXPECT_EQ(store.getString(v.key, "fallback"), v.s);
+            break;
+    }
+}
+
+TEST_F(KeyValueStoreTest, RoundTripsEachTypeAndKeepsValuesAcrossReopen) {
+    {
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.isPersistent());
+        for (const auto& v : sampleValues()) {
+            switch (v.type) {
+                case StoredValue::Int:
+                    store.setInt(v.key, v.i);
+                    break;
+                case StoredValue::Float:
+                    store.setFloat(v.key, v.f);
+                    break;
+                case StoredValue::String:
+                    store.setString(v.key, v.s);
+                    break;
+            }
+        }
+        for (const auto& v : sampleValues()) {
+            expectStored(store, v);
+        }
+    }
+    KeyValueStore reopened(path);
+    for (const auto& v : sampleValues()) {
+        expectStored(reopened, v);
+    }
+    // Keys that differ only past an embedded NUL are distinct.
+    EXPECT_FALSE(reopened.hasKey("k"));
+}
+
+TEST_F(KeyValueStoreTest, OverwritingReplacesValueAndType) {
+    KeyValueStore store(path);
+    store.setInt("best", 3);
+    store.setInt("best", 5);
+    EXPECT_EQ(store.getInt("best"), 5);
+    store.setString("best", "five");
+    EXPECT_EQ(store.getInt("best", -1), -1);
+    EXPECT_EQ(store.getString("best"), "five");
+}
+
+TEST_F(KeyValueStoreTest, AbsentOrMismatchedKeysGiveTheFallback) {
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getInt("absent"), 0);
+    EXPECT_EQ(store.getFloat("absent"), 0.0f);
+    EXPECT_EQ(store.getString("absent"), "");
+    EXPECT_EQ(store.getInt("absent", 11), 11);
+    EXPECT_EQ(store.getFloat("absent", 2.5f), 2.5f);
+    EXPECT_EQ(store.getString("absent", "none"), "none");
+    EXPECT_FALSE(store.hasKey("absent"));
+
+    store.setInt("int", 7);
+    store.setFloat("float", 7.0f);
+    store.setString("string", "7");
+    struct Case {
+        const char* key;
+        bool intMatches, floatMatches, stringMatches;
+    };
+    for (const Case& c : {Case{"int", true, false, false}, Case{"float", false, true, false},
+                          Case{"string", false, false, true}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.getInt(c.key, -1), c.intMatches ? 7 : -1);
+        EXPECT_EQ(store.getFloat(c.key, -1.0f), c.floatMatches ? 7.0f : -1.0f);
+        EXPECT_EQ(store.getString(c.key, "fallback"), c.stringMatches ? "7" : "fallback");
+    }
+
+    // SQLite cannot hold a NaN: the key exists but reads as unset.
+    store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(store.hasKey("nan"));
+    EXPECT_EQ(store.getFloat("nan", 4.0f), 4.0f);
+}
+
+TEST_F(KeyValueStoreTest, DeleteKeyAndDeleteAllLastAcrossReopen) {
+    {
+        KeyValueStore store(path);
+        store.setInt("a", 1);
+        store.setFloat("b", 2.0f);
+        store.setString("c", "3");
+        store.deleteKey("b");
+        store.deleteKey("never-set");
+        EXPECT_TRUE(store.hasKey("a"));
+        EXPECT_FALSE(store.hasKey("b"));
+        EXPECT_EQ(store.getFloat("b", 9.0f), 9.0f);
+        EXPECT_TRUE(store.hasKey("c"));
+    }
+    {
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.hasKey("a"));
+        EXPECT_FALSE(store.hasKey("b"));
+        store.deleteAll();
+        EXPECT_FALSE(store.hasKey("a"));
+        EXPECT_FALSE(store.hasKey("c"));
+        store.setInt("after", 4);
+    }
+    KeyValueStore store(path);
+    EXPECT_FALSE(store.hasKey("a"));
+    EXPECT_FALSE(store.hasKey("c"));
+    EXPECT_EQ(store.getInt("after"), 4);
+}
+
+TEST_F(KeyValueStoreTest, FileIsPlainSqliteInWalModeWithNativeTypes) {
+    {
+        KeyValueStore store(path);
+        store.setInt("i", 1);
+        store.setFloat("f", 1.5f);
+        store.setString("s", "x");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(querySingle(db, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(querySingle(db,
+                          "SELECT group_concat(key || '=' || typeof(value), ',') FROM "
+                          "(SELECT * FROM prefs ORDER BY key)"),
+              "f=real,i=integer,s=text");
+    EXPECT_EQ(querySingle(db, "SELECT strict || wr FROM pragma_table_list('prefs')"), "11");
+    sqlite3_close(db);
+}
+
+TEST_F(KeyValueStoreTest, SharedStoreFollowsTheDataDirectory) {
+    const char* original = std::getenv("GLINTMOOR_DATA_DIR");
+    std::string restore = original != nullptr ? original : "";
+    std::string other = makeTempDir();
+
+    setenv("GLINTMOOR_DATA_DIR", dir.c_str(), 1);
+    KeyValueStore::resetShared();
+    KeyValueStore::shared().setInt("level", 12);
+    EXPECT_EQ(KeyValueStore::shared().path(), path);
+    EXPECT_TRUE(fs::exists(path));
+
+    setenv("GLINTMOOR_DATA_DIR", other.c_str(), 1);
+    KeyValueStore::resetShared();
+    EXPECT_FALSE(KeyValueStore::shared().hasKey("level"));
+
+    setenv("GLINTMOOR_DATA_DIR", dir.c_str(), 1);
+    KeyValueStore::resetShared();
+    EXPECT_EQ(KeyValueStore::shared().getInt("level"), 12);
+
+    KeyValueStore::resetShared();
+    setenv("GLINTMOOR_DATA_DIR", restore.c_str(), 1);
+    std::error_code ec;
+    fs::remove_all(other, ec);
+}
+
+TEST_F(KeyValueStoreTest, WriteListenersHearEachCommittedKey) {
+    KeyValueStore store(path);
+    std::vector<std::string> heard;
+    std::vector<int> seenValues;
+    std::size_t id = store.addWriteListener([&](const std::string& key) {
+        heard.push_back(key);
+        seenValues.push_back(store.getInt(key, -1));
+    });
+    store.setInt("coins", 5);
+    store.setFloat("volume", 0.5f);
+    store.setString("name", "x");
+    store.deleteKey("volume");
+    EXPECT_EQ(heard, (std::vector<std::string>{"coins", "volume", "name", "volume"}));
+    // Called after the write, so the listener reads the new value.
+    EXPECT_EQ(seenValues.front(), 5);
+
+    heard.clear();
+    store.deleteAll();
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"coins", "name"}));
+
+    heard.clear();
+    store.removeWriteListener(id);
+    store.setInt("coins", 6);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(KeyValueStoreTest, ListenerMayRemoveListenersAndWriteWhileCalled) {
+    KeyValueStore store(path);
+    int secondCalls = 0;
+    std::size_t second = 0;
+    store.addWriteListener([&](const std::string& key) {
+        store.removeWriteListener(second);
+        if (key == "trigger") {
+            store.setInt("echo", 1);
+        }
+    });
+    second = store.addWriteListener([&](const std::string&) { ++secondCalls; });
+    store.setInt("trigger", 1);
+    EXPECT_EQ(secondCalls, 0);
+    EXPECT_EQ(store.getInt("echo"), 1);
+}
+
+TEST_F(KeyValueStoreTest, FailedWriteIsLoggedNotHeardAndTheStoreGoesOn) {
+    KeyValueStore store(path);
+    store.setInt("coins", 1);
+    int heard = 0;
+    store.addWriteListener([&](const std::string&) { ++heard; });
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        store.setInt("coins", 2);
+        store.deleteKey("coins");
+        store.deleteAll();
+        EXPECT_TRUE(log.hasErrorMentioning("coins"));
+        EXPECT_GE(log.errors.size(), 3u);
+    }
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(store.getInt("coins"), 1);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    store.setInt("coins", 3);
+    EXPECT_EQ(store.getInt("coins"), 3);
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(KeyValueStoreTest, UnusableLocationFallsBackToMemory) {
+    writeFile(dir + "/not-a-folder", "plain file");
+    std::string blocked = dir + "/not-a-folder/prefs.db";
+    LogCapture log;
+    KeyValueStore store(blocked);
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_TRUE(log.hasErrorMentioning(blocked));
+    store.setString("name", "still works");
+    EXPECT_EQ(store.getString("name"), "still works");
+    store.deleteAll();
+    EXPECT_FALSE(store.hasKey("name"));
+}
+
+// Files that are not a saved game, and the original bytes each must be set aside with.
+struct DamagedFile {
+    const char* name;
+    std::string (*make)(const std::string& path);
+};
+
+std::string makeGarbage(const std::string& path) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) {
+        bytes.push_back(static_cast<char>((i * 131 + 7) % 251));
+    }
+    writeFile(path, bytes);
+    return bytes;
+}
+
+std::string makeForeignSchema(const std::string& path) {
+    runSql(path,
+           "CREATE TABLE scores (id INTEGER PRIMARY KEY, points INTEGER);"
+           "INSERT INTO scores VALUES (1, 100);");
+    return readFile(path);
+}
+
+std::string makeLooseTable(const std::string& path) {
+    runSql(path,
+           "CREATE TABLE prefs (key TEXT PRIMARY KEY, value);"
+           "INSERT INTO prefs VALUES ('coins', 5);");
+    return readFile(path);
+}
+
+std::string makeDamagedPage(const std::string& path) {
+    {
+        KeyValueStore store(path);
+        for (int i = 0; i < 400; ++i) {
+            store.setString("key" + std::to_string(i), std::string(100, 'v'));
+        }
+    }
+    std::string bytes = readFile(path);
+    EXPECT_GT(bytes.size(), 3 * 4096u);
+    // Page 2 is the table's root once it has split.
+    for (std::size_t i = 4096; i < 2 * 4096; ++i) {
+        bytes[i] = static_cast<char>(0xA5);
+    }
+    writeFile(path, bytes);
+    return bytes;
+}
+
+class KeyValueStoreRecoveryTest : public KeyValueStoreTest,
+                                  public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(KeyValueStoreRecoveryTest, SetsFileAsideAndStartsFromDefaults) {
+    std::string original = GetParam().make(path);
+    {
+        LogCapture log;
+        KeyValueStore store(path);
+        EXPECT_TRUE(log.hasErrorMentioning(path)) << "no error naming the file";
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_FALSE(store.hasKey("coins"));
+        EXPECT_EQ(store.getInt("coins", 3), 3);
+        store.setInt("coins", 8);
+    }
+    EXPECT_EQ(readFile(path + ".damaged-1"), original);
+    LogCapture log;
+    KeyValueStore reopened(path);
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_EQ(reopened.getInt("coins"), 8);
+}
+
+std::string damagedFileName(const ::testing::TestParamInfo<DamagedFile>& param) {
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreRecoveryTest,
+                         ::testing::Values(DamagedFile{"Garbage", makeGarbage},
+                                           DamagedFile{"ForeignSchema", makeForeignSchema},
+                                           DamagedFile{"LooseTable", makeLooseTable},
+                                           DamagedFile{"DamagedPage", makeDamagedPage}),
+                         damagedFileName);
+
+TEST_F(KeyValueStoreTest, DamagedFilesNeverOverwriteEarlierOnesAndTakeTheirSidecars) {
+    writeFile(path, "first garbage, long enough to not be an empty database file......");
+    writeFile(path + "-wal", "stale wal");
+    writeFile(path + "-shm", "stale shm");
+    { KeyValueStore store(path); }
+    EXPECT_EQ(readFile(path + ".damaged-1-wal"), "stale wal");
+    // The shared-memory index is rebuilt while reading, so only its move is certain.
+    EXPECT_TRUE(fs::exists(path + ".damaged-1-shm"));
+
+    writeFile(path, "second garbage, also long enough to not be an empty database.....");
+    {
+        KeyValueStore store(path);
+        store.setInt("fresh", 1);
+    }
+    EXPECT_EQ(readFile(path + ".damaged-1").substr(0, 5), "first");
+    EXPECT_EQ(readFile(path + ".damaged-2").substr(0, 6), "second");
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getInt("fresh"), 1);
+}
+
+class KeyValueStoreDurabilityTest : public KeyValueStoreTest {};
+
+// The child is killed the moment it reports a setter returned, before it could close anything.
+TEST_F(KeyValueStoreDurabilityTest, SetterValueSurvivesSigkillRightAfterItReturns) {
+    constexpr int kRounds = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            KeyValueStore store(path);
+            store.setInt("round", round * 1000 + 17);
+            store.setString("name" + std::to_string(round), "player " + std::to_string(round));
+            char byte = 'w';
+            if (write(fds[1], &byte, 1) != 1) {
+                _exit(1);
+            }
+            for (;;) {
+                pause();
+            }
+        }
+        close(fds[1]);
+        char byte = 0;
+        ssize_t got = read(fds[0], &byte, 1);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(fds[0]);
+        ASSERT_EQ(got, 1) << "the child died before its setters returned";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        KeyValueStore store(path);
+        EXPECT_EQ(store.getInt("round", -1), round * 1000 + 17);
+        for (int earlier = 0; earlier <= round; ++earlier) {
+            EXPECT_EQ(store.getString("name" + std::to_string(earlier)),
+                      "player " + std::to_string(earlier));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace glintmoor
