@@ -1,7 +1,33 @@
-#include "engine/core/Engine.h"
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    glintmoor::Engine engine;
-    engine.runFrames(1);
-    return 0;
+#include "app/CommandLine.h"
+#include "app/HeadlessDriver.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Settings.h"
+
+int main(int argc, char** argv) {
+    using namespace glintmoor;
+    Paths::setExecutablePath(argc > 0 ? argv[0] : "");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = CommandLine::parse(args, error);
+    if (!options) {
+        std::cerr << "glintmoor: " << error << "\n" << CommandLine::usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    Log::setFile(Paths::join(Paths::dataDir(), Settings::instance().getString("log.file", "glintmoor.log")));
+    // Headless runs print their log lines as JSON on standard output instead.
+    Log::setEchoToStderr(!options->headless);
+    // The window arrives later; until then every start runs the headless program.
+    HeadlessDriver driver(*options, std::cout);
+    int code = driver.run();
+    Log::setFile("");
+    return code;
 }

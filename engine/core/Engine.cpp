@@ -156,14 +156,18 @@ Engine::ConstructionScope::~ConstructionScope() {
     if (--e.constructionDepth_ > 0) {
         return;
     }
-    // Creation hooks may add components of their own; those join the end of the queue.
-    for (std::size_t i = 0; i < e.pendingAwake_.size(); ++i) {
-        Component* c = e.pendingAwake_[i].get();
-        if (c != nullptr && !c->isDestroying()) {
-            e.activateComponent(*c);
+    // Take the queue before waking anything: a creation hook that builds an object in a scope of
+    // its own must see that object woken before it returns, not wake the rest of this queue.
+    while (!e.pendingAwake_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(e.pendingAwake_);
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (c != nullptr && !c->isDestroying()) {
+                e.activateComponent(*c);
+            }
         }
     }
-    e.pendingAwake_.clear();
 }
 
 GameObject* Engine::createObject(std::string name, Transform* parent) {
@@ -191,6 +195,11 @@ void Engine::registerComponent(Component& component) {
 
 void Engine::activateComponent(Component& component) {
     if (component.awoken_ || !component.gameObject().activeInHierarchy()) {
+        return;
+    }
+    if (constructionDepth_ > 0) {
+        // Activated while content is still being built: it wakes with the rest, siblings present.
+        pendingAwake_.emplace_back(&component);
         return;
     }
     component.awoken_ = true;

@@ -64,14 +64,17 @@ void GameObject::onParentChanged(bool wasActive, Scene* oldScene) {
 void GameObject::propagateActive(bool wasActive) {
     Engine& engine = Engine::current();
     bool nowActive = !wasActive;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
+    // Components that hooks add during this pass were woken and enabled by their own addition.
+    std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
         Component& c = *components_[i];
         if (c.isDestroying()) {
             continue;
         }
         if (nowActive) {
             if (!c.awoken_) {
-                // Still waiting in a construction scope: the scope will wake it.
+                // Added while the object was inactive; inside a construction scope this only
+                // queues it.
                 engine.activateComponent(c);
             } else if (c.enabled_) {
                 c.onEnable();

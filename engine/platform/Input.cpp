@@ -15,12 +15,20 @@ Pointer& pointer() {
 
 }  // namespace
 
-glm::vec2 Input::pointerPosition() { return pointer().position; }
+glm::vec2 Input::pointerPosition() {
+    return pointer().position;
+}
 
-void Input::setPointerPosition(glm::vec2 screenPixels) { pointer().position = screenPixels; }
+void Input::setPointerPosition(glm::vec2 screenPixels) {
+    pointer().position = screenPixels;
+}
 
-bool Input::isPointerDown() { return pointer().down; }
+bool Input::isPointerDown() {
+    return pointer().down;
+}
 
-void Input::setPointerDown(bool down) { pointer().down = down; }
+void Input::setPointerDown(bool down) {
+    pointer().down = down;
+}
 
 }  // namespace glintmoor

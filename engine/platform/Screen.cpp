@@ -43,6 +43,8 @@ void Screen::setSize(int width, int height) {
     screenSize().height = height;
 }
 
-void Screen::resetSize() { screenSize() = ScreenSize{}; }
+void Screen::resetSize() {
+    screenSize() = ScreenSize{};
+}
 
 }  // namespace glintmoor

@@ -28,9 +28,8 @@ float Camera::aspect() const {
 }
 
 glm::vec2 Camera::halfExtentsAt(float depth) const {
-    float halfHeight = orthographic
-                           ? orthographicSize
-                           : depth * std::tan(glm::radians(fieldOfView) * 0.5f);
+    float halfHeight =
+        orthographic ? orthographicSize : depth * std::tan(glm::radians(fieldOfView) * 0.5f);
     return {halfHeight * aspect(), halfHeight};
 }
 

@@ -14,9 +14,13 @@ bool RemoteSettingsSwitch::getBool(const std::string& key, bool fallback) const 
     return it != values_.end() ? it->second : fallback;
 }
 
-void RemoteSettingsSwitch::setValue(const std::string& key, bool value) { values_[key] = value; }
+void RemoteSettingsSwitch::setValue(const std::string& key, bool value) {
+    values_[key] = value;
+}
 
-void RemoteSettingsSwitch::clearValues() { values_.clear(); }
+void RemoteSettingsSwitch::clearValues() {
+    values_.clear();
+}
 
 std::size_t RemoteSettingsSwitch::addFetchedListener(FetchedListener listener) {
     assert(listener && "a fetched listener must be callable");

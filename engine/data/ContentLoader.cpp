@@ -1,0 +1,700 @@
+#include "engine/data/ContentLoader.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/Resources.h"
+
+namespace glintmoor {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kMaxTemplateDepth = 16;
+
+// Everything needed to build one object, checked and converted.
+struct ComponentPlan {
+    const ComponentRegistry::Type* type = nullptr;
+    bool enabled = true;
+    std::size_t unit = 0;
+    std::vector<ComponentRegistry::ComponentWriter> writers;
+};
+
+struct ObjectPlan {
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    std::vector<ComponentPlan> components;
+    std::vector<ObjectPlan> children;
+    // The object's path in every naming unit it belongs to: its own file's, and the file of
+    // each placement around it.
+    std::vector<std::pair<std::size_t, std::string>> paths;
+};
+
+struct Plan {
+    ObjectPlan root;          // for a template
+    std::vector<ObjectPlan> roots;  // for a scene
+    std::size_t unitCount = 0;
+};
+
+// A file's place in the content, for messages: "content/scenes/A.json /objects/2/components/0".
+struct Where {
+    std::string file;
+    std::string pointer;
+    std::string placedAt;
+    std::string str() const {
+        std::string s = file + " " + (pointer.empty() ? "/" : pointer);
+        if (!placedAt.empty()) {
+            s += " (placed at " + placedAt + ")";
+        }
+        return s;
+    }
+    Where at(const std::string& key) const {
+        Where w = *this;
+        w.pointer += "/" + key;
+        return w;
+    }
+    Where at(std::size_t index) const { return at(std::to_string(index)); }
+};
+
+std::string lineAndColumn(const std::string& text, std::size_t byte) {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::optional<json> parseFile(const std::string& resourcePath, std::string& file,
+                              std::string& error) {
+    std::string jsonPath = resourcePath.ends_with(".json") ? resourcePath : resourcePath + ".json";
+    auto resolved = Resources::resolve(jsonPath);
+    if (!resolved) {
+        error = "no content file \"" + jsonPath + "\"";
+        return std::nullopt;
+    }
+    file = *resolved;
+    auto text = Resources::loadText(jsonPath);
+    if (!text) {
+        error = file + ": cannot be read";
+        return std::nullopt;
+    }
+    try {
+        return json::parse(*text);
+    } catch (const json::parse_error& e) {
+        error = file + ": not valid JSON at " + lineAndColumn(*text, e.byte);
+        return std::nullopt;
+    }
+}
+
+struct TemplateCacheEntry {
+    json document;
+    std::string file;
+};
+
+std::map<std::string, TemplateCacheEntry>& templateCache() {
+    static std::map<std::string, TemplateCacheEntry> cache;
+    return cache;
+}
+
+std::map<std::string, std::shared_ptr<const Plan>>& planCache() {
+    static std::map<std::string, std::shared_ptr<const Plan>> cache;
+    return cache;
+}
+
+class Planner : public PlanContext {
+public:
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    std::size_t unitCount() const { return units_.size(); }
+
+    std::size_t newUnit() {
+        units_.emplace_back();
+        return units_.size() - 1;
+    }
+
+    // Plans an object or a placement into `out`. `scopes` are the naming units it belongs to,
+    // innermost last, each with the path prefix of this object's parent in that unit.
+    void planObject(const json& node, const Where& where, std::vector<std::pair<std::size_t,
+                    std::string>> scopes, ObjectPlan& out, int depth) {
+        if (failed()) {
+            return;
+        }
+        if (!node.is_object()) {
+            fail(where, "expected an object");
+            return;
+        }
+        if (node.contains("template")) {
+            planPlacement(node, where, std::move(scopes), out, depth);
+            return;
+        }
+        applyObjectKeys(node, where, out);
+        std::string ownName = out.name;
+        registerPaths(scopes, ownName, out);
+        if (auto it = node.find("components"); it != node.end()) {
+            planComponents(*it, where.at("components"), scopes.back().first, out);
+        }
+        if (auto it = node.find("children"); it != node.end()) {
+            planChildren(*it, where.at("children"), childScopes(scopes, ownName), out, depth);
+        }
+    }
+
+    // PlanContext
+    void requireObject(const std::string& path) override {
+        required_.push_back({currentUnit_, path, currentWhere_});
+    }
+    bool resourceExists(const std::string& path) const override { return Resources::exists(path); }
+
+    // Checks the references once every path of every unit is known.
+    void checkReferences() {
+        for (const auto& r : required_) {
+            if (failed()) {
+                return;
+            }
+            std::string path = normalise(r.path);
+            if (units_[r.unit].count(path) == 0) {
+                fail(r.where, "no object \"" + r.path + "\" to reference");
+            }
+        }
+    }
+
+    static std::string normalise(const std::string& path) {
+        if (path == "." || path == "/") {
+            return "";
+        }
+        return (!path.empty() && path.front() == '/') ? path.substr(1) : path;
+    }
+
+private:
+    struct Required {
+        std::size_t unit;
+        std::string path;
+        Where where;
+    };
+
+    void fail(const Where& where, const std::string& message) {
+        if (error_.empty()) {
+            error_ = where.str() + ": " + message;
+        }
+    }
+
+    static std::string joinPath(const std::string& prefix, const std::string& name) {
+        return prefix.empty() ? name : prefix + "/" + name;
+    }
+
+    static std::vector<std::pair<std::size_t, std::string>> childScopes(
+        const std::vector<std::pair<std::size_t, std::string>>& scopes, const std::string& name) {
+        auto out = scopes;
+        for (auto& [unit, prefix] : out) {
+            prefix = joinPath(prefix, name);
+        }
+        return out;
+    }
+
+    void registerPaths(const std::vector<std::pair<std::size_t, std::string>>& scopes,
+                       const std::string& name, ObjectPlan& out) {
+        for (const auto& [unit, prefix] : scopes) {
+            std::string path = joinPath(prefix, name);
+            out.paths.emplace_back(unit, path);
+            units_[unit].insert(path);
+        }
+    }
+
+    bool checkKeys(const json& node, const Where& where) {
+        static const std::set<std::string> known = {
+            "name",  "tag",        "layer",    "active",   "position", "rotation",
+            "scale", "components", "children", "template", "set",      "overrides"};
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (known.count(it.key()) == 0) {
+                fail(where.at(it.key()), "unknown key \"" + it.key() + "\"");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The keys of an object that set its own name, tag, layer, active flag and pose.
+    void applyObjectKeys(const json& node, const Where& where, ObjectPlan& out) {
+        if (!checkKeys(node, where)) {
+            return;
+        }
+        if (auto it = node.find("name"); it != node.end()) {
+            if (!it->is_string() || it->get<std::string>().empty()) {
+                fail(where.at("name"), "expected a non-empty string");
+                return;
+            }
+            out.name = it->get<std::string>();
+        }
+        if (auto it = node.find("tag"); it != node.end()) {
+            if (!it->is_string() || !Layers::isTagDefined(it->get<std::string>())) {
+                fail(where.at("tag"), "unknown tag " + it->dump() + " (tags are listed in project.json)");
+                return;
+            }
+            out.tag = it->get<std::string>();
+        }
+        if (auto it = node.find("layer"); it != node.end()) {
+            int layer = it->is_string() ? Layers::nameToLayer(it->get<std::string>()) : -1;
+            if (layer < 0) {
+                fail(where.at("layer"), "unknown layer " + it->dump() + " (layers are listed in project.json)");
+                return;
+            }
+            out.layer = layer;
+        }
+        if (auto it = node.find("active"); it != node.end()) {
+            if (!it->is_boolean()) {
+                fail(where.at("active"), "expected a boolean");
+                return;
+            }
+            out.active = it->get<bool>();
+        }
+        readValue<glm::vec3>(node, "position", where, out.position);
+        readValue<glm::quat>(node, "rotation", where, out.rotation);
+        if (auto it = node.find("scale"); it != node.end() && it->is_number()) {
+            out.scale = glm::vec3(it->get<float>());
+        } else {
+            readValue<glm::vec3>(node, "scale", where, out.scale);
+        }
+    }
+
+    template <class T>
+    void readValue(const json& node, const char* key, const Where& where, T& out) {
+        auto it = node.find(key);
+        if (it == node.end() || failed()) {
+            return;
+        }
+        std::string error;
+        auto writer = FieldCodec<T>::plan(*it, *this, error);
+        if (!writer) {
+            fail(where.at(key), error);
+            return;
+        }
+        struct NoBuild : BuildContext {
+            GameObject* findObject(const std::string&) const override { return nullptr; }
+        } none;
+        (*writer)(out, none);
+    }
+
+    void planComponents(const json& list, const Where& where, std::size_t unit, ObjectPlan& out) {
+        if (!list.is_array()) {
+            fail(where, "expected an array of components");
+            return;
+        }
+        for (std::size_t i = 0; i < list.size() && !failed(); ++i) {
+            planComponent(list[i], where.at(i), unit, out);
+        }
+    }
+
+    void planComponent(const json& node, const Where& where, std::size_t unit, ObjectPlan& out) {
+        if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
+            fail(where, "a component needs a \"type\" string");
+            return;
+        }
+        std::string typeName = node["type"].get<std::string>();
+        const ComponentRegistry::Type* type = ComponentRegistry::instance().find(typeName);
+        if (type == nullptr) {
+            fail(where.at("type"), "unknown component type \"" + typeName + "\"");
+            return;
+        }
+        ComponentPlan plan;
+        plan.type = type;
+        plan.unit = unit;
+        for (auto it = node.begin(); it != node.end() && !failed(); ++it) {
+            if (it.key() == "type") {
+                continue;
+            }
+            if (it.key() == "enabled") {
+                if (!it->is_boolean()) {
+                    fail(where.at("enabled"), "expected a boolean");
+                    return;
+                }
+                plan.enabled = it->get<bool>();
+                continue;
+            }
+            const ComponentRegistry::Field* field = type->findField(it.key());
+            if (field == nullptr) {
+                fail(where.at(it.key()), typeName + " has no field \"" + it.key() + "\"");
+                return;
+            }
+            std::string error;
+            currentUnit_ = unit;
+            currentWhere_ = where.at(it.key());
+            auto writer = field->plan(*it, *this, error);
+            if (!writer) {
+                fail(where.at(it.key()), typeName + "." + it.key() + " (" + field->typeName +
+                                             "): " + error);
+                return;
+            }
+            plan.writers.push_back(std::move(*writer));
+        }
+        out.components.push_back(std::move(plan));
+    }
+
+    void planChildren(const json& list, const Where& where,
+                      const std::vector<std::pair<std::size_t, std::string>>& scopes,
+                      ObjectPlan& out, int depth) {
+        if (!list.is_array()) {
+            fail(where, "expected an array of objects");
+            return;
+        }
+        for (std::size_t i = 0; i < list.size() && !failed(); ++i) {
+            ObjectPlan child;
+            planObject(list[i], where.at(i), scopes, child, depth);
+            out.children.push_back(std::move(child));
+        }
+    }
+
+    static json* findDescendant(json& node, const std::string& path) {
+        json* current = &node;
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            std::size_t slash = path.find('/', start);
+            std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
+                                                                            : slash - start);
+            json* next = nullptr;
+            if (auto it = current->find("children"); it != current->end() && it->is_array()) {
+                for (auto& child : *it) {
+                    if (child.is_object() && child.value("name", std::string()) == part) {
+                        next = &child;
+                        break;
+                    }
+                }
+            }
+            if (next == nullptr) {
+                return nullptr;
+            }
+            current = next;
+            if (slash == std::string::npos) {
+                break;
+            }
+            start = slash + 1;
+        }
+        return current;
+    }
+
+    // Merges {"Type": {field: value}} into the first component of that type.
+    void applySet(json& target, const json& set, const Where& where) {
+        if (!set.is_object()) {
+            fail(where, "expected {\"ComponentType\": {fields}}");
+            return;
+        }
+        for (auto it = set.begin(); it != set.end() && !failed(); ++it) {
+            json* component = nullptr;
+            if (auto list = target.find("components"); list != target.end() && list->is_array()) {
+                for (auto& c : *list) {
+                    if (c.is_object() && c.value("type", std::string()) == it.key()) {
+                        component = &c;
+                        break;
+                    }
+                }
+            }
+            if (component == nullptr) {
+                fail(where.at(it.key()), "the template has no " + it.key() + " component to set");
+                return;
+            }
+            if (!it->is_object()) {
+                fail(where.at(it.key()), "expected an object of fields");
+                return;
+            }
+            for (auto f = it->begin(); f != it->end(); ++f) {
+                (*component)[f.key()] = f.value();
+            }
+        }
+    }
+
+    static void patchKeys(json& target, const json& patch) {
+        for (const char* key : {"name", "tag", "layer", "active", "position", "rotation", "scale"}) {
+            if (auto it = patch.find(key); it != patch.end()) {
+                target[key] = *it;
+            }
+        }
+    }
+
+    void planPlacement(const json& node, const Where& where,
+                       std::vector<std::pair<std::size_t, std::string>> scopes, ObjectPlan& out,
+                       int depth) {
+        if (depth >= kMaxTemplateDepth) {
+            fail(where, "templates placed more than " + std::to_string(kMaxTemplateDepth) +
+                            " deep (a template that places itself?)");
+            return;
+        }
+        if (!node["template"].is_string()) {
+            fail(where.at("template"), "expected a template path string");
+            return;
+        }
+        if (!checkKeys(node, where)) {
+            return;
+        }
+        std::string path = node["template"].get<std::string>();
+        const TemplateCacheEntry* entry = loadTemplate(path, where.at("template"));
+        if (entry == nullptr) {
+            return;
+        }
+        if (entry->document.contains("template")) {
+            fail(where.at("template"), entry->file + " places another template at its root; a "
+                                                     "template's root must be a plain object");
+            return;
+        }
+        json patched = entry->document;
+        patchKeys(patched, node);
+        Where templateWhere{entry->file, "", where.str()};
+        if (auto it = node.find("set"); it != node.end()) {
+            applySet(patched, *it, where.at("set"));
+        }
+        if (auto it = node.find("overrides"); it != node.end()) {
+            if (!it->is_object()) {
+                fail(where.at("overrides"), "expected {\"Child/Path\": {changes}}");
+                return;
+            }
+            for (auto o = it->begin(); o != it->end() && !failed(); ++o) {
+                json* target = o.key().empty() ? &patched : findDescendant(patched, o.key());
+                if (target == nullptr) {
+                    fail(where.at("overrides").at(o.key()),
+                         "the template has no child \"" + o.key() + "\"");
+                    return;
+                }
+                if (!o->is_object()) {
+                    fail(where.at("overrides").at(o.key()), "expected an object of changes");
+                    return;
+                }
+                patchKeys(*target, *o);
+                if (auto s = o->find("set"); s != o->end()) {
+                    applySet(*target, *s, where.at("overrides").at(o.key()).at("set"));
+                }
+            }
+        }
+        if (failed()) {
+            return;
+        }
+        // The template's root is "" in its own names.
+        std::size_t unit = newUnit();
+        applyObjectKeys(patched, templateWhere, out);
+        if (failed()) {
+            return;
+        }
+        std::string ownName = out.name;
+        registerPaths(scopes, ownName, out);
+        out.paths.emplace_back(unit, "");
+        units_[unit].insert("");
+        auto allScopes = childScopes(scopes, ownName);
+        allScopes.emplace_back(unit, "");
+        if (auto it = patched.find("components"); it != patched.end()) {
+            planComponents(*it, templateWhere.at("components"), unit, out);
+        }
+        if (auto it = patched.find("children"); it != patched.end()) {
+            planChildren(*it, templateWhere.at("children"), allScopes, out, depth + 1);
+        }
+        // What the placing file adds speaks the placing file's names.
+        if (auto it = node.find("components"); it != node.end()) {
+            planComponents(*it, where.at("components"), scopes.back().first, out);
+        }
+        if (auto it = node.find("children"); it != node.end()) {
+            planChildren(*it, where.at("children"), childScopes(scopes, ownName), out, depth + 1);
+        }
+    }
+
+    const TemplateCacheEntry* loadTemplate(const std::string& path, const Where& where) {
+        auto& cache = templateCache();
+        if (auto it = cache.find(path); it != cache.end()) {
+            return &it->second;
+        }
+        std::string file;
+        std::string error;
+        auto doc = parseFile(path, file, error);
+        if (!doc) {
+            fail(where, error);
+            return nullptr;
+        }
+        if (!doc->is_object() || doc->contains("objects")) {
+            fail(where, file + " is not a template (a template is one object)");
+            return nullptr;
+        }
+        return &cache.emplace(path, TemplateCacheEntry{std::move(*doc), file}).first->second;
+    }
+
+    std::vector<std::set<std::string>> units_;
+    std::vector<Required> required_;
+    std::size_t currentUnit_ = 0;
+    Where currentWhere_;
+    std::string error_;
+};
+
+class Builder : public BuildContext {
+public:
+    explicit Builder(std::size_t units) : names_(units) {}
+
+    GameObject* build(const ObjectPlan& plan, Transform* parent) {
+        GameObject* object = GameObject::create(plan.name, parent);
+        object->setTag(plan.tag);
+        object->setLayer(plan.layer);
+        Transform& t = object->transform();
+        t.setLocalPosition(plan.position);
+        t.setLocalRotation(plan.rotation);
+        t.setLocalScale(plan.scale);
+        object->setActive(plan.active);
+        for (const auto& [unit, path] : plan.paths) {
+            names_[unit].emplace(path, object);
+        }
+        for (const auto& c : plan.components) {
+            Component* component = object->addComponent(c.type->create());
+            component->setEnabled(c.enabled);
+            pending_.emplace_back(component, &c);
+        }
+        for (const auto& child : plan.children) {
+            build(child, &t);
+        }
+        return object;
+    }
+
+    // Fields go in once every object exists, so references may point anywhere in the file.
+    void writeFields() {
+        for (auto& [component, plan] : pending_) {
+            unit_ = plan->unit;
+            for (const auto& writer : plan->writers) {
+                writer(*component, *this);
+            }
+        }
+    }
+
+    GameObject* findObject(const std::string& path) const override {
+        const auto& names = names_[unit_];
+        auto it = names.find(Planner::normalise(path));
+        return it == names.end() ? nullptr : it->second;
+    }
+
+private:
+    std::vector<std::map<std::string, GameObject*>> names_;
+    std::vector<std::pair<Component*, const ComponentPlan*>> pending_;
+    std::size_t unit_ = 0;
+};
+
+std::shared_ptr<const Plan> planTemplate(const std::string& path) {
+    auto& cache = planCache();
+    if (auto it = cache.find(path); it != cache.end()) {
+        return it->second;
+    }
+    Planner planner;
+    auto plan = std::make_shared<Plan>();
+    std::size_t outer = planner.newUnit();
+    json placement = {{"template", path}};
+    planner.planObject(placement, Where{"instantiate(\"" + path + "\")", "", ""},
+                       {{outer, ""}}, plan->root, 0);
+    planner.checkReferences();
+    if (planner.failed()) {
+        Log::error("content: " + planner.error());
+        return nullptr;
+    }
+    plan->unitCount = planner.unitCount();
+    cache.emplace(path, plan);
+    return plan;
+}
+
+}  // namespace
+
+bool ContentLoader::loadProject() {
+    auto doc = Resources::loadJson("project");
+    if (!doc) {
+        return false;
+    }
+    Layers::reset();
+    if (auto it = doc->find("layers"); it != doc->end() && it->is_object()) {
+        for (auto l = it->begin(); l != it->end(); ++l) {
+            if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() >= Layers::kCount) {
+                Log::error("content: project.json /layers/" + l.key() +
+                           ": expected a layer number 0 to 31");
+                return false;
+            }
+            Layers::setName(l->get<int>(), l.key());
+        }
+    }
+    if (auto it = doc->find("tags"); it != doc->end() && it->is_array()) {
+        for (const auto& tag : *it) {
+            if (tag.is_string()) {
+                Layers::defineTag(tag.get<std::string>());
+            }
+        }
+    }
+    return true;
+}
+
+void ContentLoader::install() { Engine::current().scenes().setPreparer(&ContentLoader::prepareScene); }
+
+std::function<void()> ContentLoader::prepareScene(const std::string& name) {
+    std::string file;
+    std::string error;
+    auto doc = parseFile("scenes/" + name, file, error);
+    if (!doc) {
+        Log::error("content: scene \"" + name + "\": " + error);
+        return nullptr;
+    }
+    Where where{file, "", ""};
+    if (!doc->is_object() || !(*doc)["objects"].is_array()) {
+        Log::error("content: " + file + ": a scene needs an \"objects\" array");
+        return nullptr;
+    }
+    Planner planner;
+    auto plan = std::make_shared<Plan>();
+    std::size_t unit = planner.newUnit();
+    const json& objects = (*doc)["objects"];
+    for (std::size_t i = 0; i < objects.size() && !planner.failed(); ++i) {
+        ObjectPlan root;
+        planner.planObject(objects[i], where.at("objects").at(i), {{unit, ""}}, root, 0);
+        plan->roots.push_back(std::move(root));
+    }
+    planner.checkReferences();
+    if (planner.failed()) {
+        Log::error("content: " + planner.error());
+        return nullptr;
+    }
+    plan->unitCount = planner.unitCount();
+    return [plan] {
+        Builder builder(plan->unitCount);
+        for (const auto& root : plan->roots) {
+            builder.build(root, nullptr);
+        }
+        builder.writeFields();
+    };
+}
+
+GameObject* ContentLoader::instantiate(const std::string& path, Transform* parent,
+                                       std::optional<std::pair<glm::vec3, glm::quat>> pose) {
+    std::shared_ptr<const Plan> plan = planTemplate(path);
+    if (!plan) {
+        return nullptr;
+    }
+    Engine::ConstructionScope scope;
+    Builder builder(plan->unitCount);
+    GameObject* object = builder.build(plan->root, parent);
+    if (pose) {
+        object->transform().setPosition(pose->first);
+        object->transform().setRotation(pose->second);
+    }
+    builder.writeFields();
+    return object;
+}
+
+void ContentLoader::clearCache() {
+    templateCache().clear();
+    planCache().clear();
+}
+
+}  // namespace glintmoor

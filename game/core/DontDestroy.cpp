@@ -1,0 +1,14 @@
+#include "game/core/DontDestroy.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace glintmoor {
+
+void DontDestroy::registerType(ComponentRegistry& registry) {
+    registry.add<DontDestroy>("DontDestroy");
+}
+
+void DontDestroy::awake() { Engine::current().scenes().dontDestroyOnLoad(gameObject()); }
+
+}  // namespace glintmoor

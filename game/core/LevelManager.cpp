@@ -1,0 +1,172 @@
+#include "game/core/LevelManager.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "game/core/LevelData.h"
+#include "game/core/PrefManager.h"
+#include "game/core/RemoteConfig.h"
+
+namespace glintmoor {
+namespace {
+
+using Table = std::map<int, std::vector<HandType>>;
+
+bool isBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\f\v") == std::string_view::npos;
+}
+
+bool contentError(std::size_t lineNumber, const std::string& reason) {
+    Log::error(std::string("vrd ") + LevelManager::levelConfigPath + " line " +
+               std::to_string(lineNumber) + ": " + reason + "; no level is playable");
+    return false;
+}
+
+// Sorts the lines into the normal table (before the first "==" line) and the bonus table
+// (everything after it), remembering each number's line to report a repeat.
+bool readTables(std::string_view text, Table& normal, Table& bonus) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.starts_with(kBom)) {
+        text.remove_prefix(kBom.size());
+    }
+    std::map<int, std::size_t> normalLines;
+    std::map<int, std::size_t> bonusLines;
+    bool inBonus = false;
+    std::size_t lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        ++lineNumber;
+        std::size_t end = text.find_first_of("\r\n", pos);
+        std::string_view line =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        if (end == std::string_view::npos) {
+            pos = text.size() + 1;
+        } else {
+            // "\r\n" ends one line; a lone "\r" or "\n" does too.
+            pos = end +
+                  ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        }
+        if (isBlank(line)) {
+            continue;
+        }
+        if (line.starts_with("==")) {
+            inBonus = true;
+            continue;
+        }
+        std::string reason;
+        std::optional<LevelData> data = LevelData::parse(line, reason);
+        if (!data) {
+            return contentError(lineNumber, "the entry " + reason);
+        }
+        Table& table = inBonus ? bonus : normal;
+        std::map<int, std::size_t>& lines = inBonus ? bonusLines : normalLines;
+        auto [seen, inserted] = lines.emplace(data->level, lineNumber);
+        if (!inserted) {
+            return contentError(lineNumber, std::string(inBonus ? "bonus" : "normal") + " level " +
+                                                std::to_string(data->level) +
+                                                " is listed again (first on line " +
+                                                std::to_string(seen->second) + ")");
+        }
+        table.emplace(data->level, std::move(data->handTypes));
+    }
+    return true;
+}
+
+// Numbers of the order that the table lacks are skipped; a number given twice plays twice.
+std::map<HandType, std::vector<int>> arrange(const Table& table, const std::vector<int>& order) {
+    std::map<HandType, std::vector<int>> lists;
+    for (int number : order) {
+        auto entry = table.find(number);
+        if (entry == table.end()) {
+            continue;
+        }
+        for (HandType type : entry->second) {
+            lists[type].push_back(number);
+        }
+    }
+    return lists;
+}
+
+// The counters never go negative in play, but a hand-edited save must not index out of range.
+int wrap(std::int64_t k, std::size_t size) {
+    auto n = static_cast<std::int64_t>(size);
+    return static_cast<int>(((k % n) + n) % n);
+}
+
+}  // namespace
+
+LevelManager& LevelManager::Instance() {
+    static LevelManager instance;
+    static const bool built = instance.init();
+    (void)built;
+    return instance;
+}
+
+bool LevelManager::init() {
+    std::optional<std::string> text = Resources::loadText(levelConfigPath);
+    if (!text) {
+        levelInfo.clear();
+        bonusInfo.clear();
+        Log::error(std::string("vrd LevelManager: cannot read ") + levelConfigPath +
+                   "; no level is playable");
+        return false;
+    }
+    return init(*text);
+}
+
+bool LevelManager::init(const std::string& levelConfigText) {
+    levelInfo.clear();
+    bonusInfo.clear();
+    Table normal;
+    Table bonus;
+    if (!readTables(levelConfigText, normal, bonus)) {
+        return false;
+    }
+    std::shared_ptr<RemoteConfig> config = RemoteConfig::Instance();
+    levelInfo = arrange(normal, config->getLevelOrder());
+    bonusInfo = arrange(bonus, config->getBonusOrder());
+    return true;
+}
+
+bool LevelManager::goToLevel(bool sceneAnimBig) {
+    std::string name = HandTypeName(handType);
+    auto list = levelInfo.find(handType);
+    if (list == levelInfo.end() || list->second.empty()) {
+        Log::error("vrd LevelManager.goToLevel: no level is playable with the hand " + name);
+        return false;
+    }
+    std::int64_t k =
+        static_cast<std::int64_t>(PrefManager::getSmallLevel(name)) + finishSmallLevelCount;
+    int level = list->second[wrap(k, list->second.size())];
+    loadScene("ALevel" + std::to_string(level), sceneAnimBig);
+    return true;
+}
+
+bool LevelManager::goToBonus() {
+    std::string name = HandTypeName(handType);
+    auto list = bonusInfo.find(handType);
+    if (list == bonusInfo.end() || list->second.empty()) {
+        Log::error("vrd LevelManager.goToBonus: no bonus level is playable with the hand " + name);
+        return false;
+    }
+    int bonus = list->second[wrap(PrefManager::getBonusLevel(name), list->second.size())];
+    loadScene("ABonus" + std::to_string(bonus), true);
+    return true;
+}
+
+bool LevelManager::isBonusLevel() const {
+    int current = PrefManager::getCurrentLevel();
+    return current >= bonusStartLevel && !lastLevelIsBonus &&
+           (current - bonusStartLevel) % bonusLevelInterval == 0;
+}
+
+void LevelManager::loadScene(const std::string& sceneName, [[maybe_unused]] bool bigCover) {
+    // The covers will take over this load: bigCover (sceneAnimBig) = full-screen, else light.
+    Engine::current().scenes().loadScene(sceneName);
+}
+
+}  // namespace glintmoor

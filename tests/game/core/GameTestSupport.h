@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
+
+namespace glintmoor {
+
+// A saved game of its own for one test: the store reopens in an empty data directory, as on a
+// fresh install, and the previous directory comes back afterwards.
+class FreshSave {
+public:
+    FreshSave() {
+        const char* previous = std::getenv("GLINTMOOR_DATA_DIR");
+        previous_ = previous != nullptr ? previous : "";
+        dir_ = (std::filesystem::temp_directory_path() / "glintmoor-save-XXXXXX").string();
+        if (mkdtemp(dir_.data()) == nullptr) {
+            ADD_FAILURE() << "mkdtemp failed";
+        }
+        setenv("GLINTMOOR_DATA_DIR", dir_.c_str(), 1);
+        KeyValueStore::resetShared();
+    }
+    ~FreshSave() {
+        KeyValueStore::resetShared();
+        setenv("GLINTMOOR_DATA_DIR", previous_.c_str(), 1);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    FreshSave(const FreshSave&) = delete;
+    FreshSave& operator=(const FreshSave&) = delete;
+
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
+    std::string previous_;
+};
+
+// Collects the log lines written while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        id_ = Log::addListener([this](Log::Level, std::string_view line) {
+            lines.emplace_back(line);
+        });
+    }
+    ~LogCapture() { Log::removeListener(id_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool contains(std::string_view text) const {
+        for (const std::string& line : lines) {
+            if (line.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string joined() const {
+        std::string all;
+        for (const std::string& line : lines) {
+            all += line + "\n";
+        }
+        return all;
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    std::size_t id_ = 0;
+};
+
+// Scene loads of a test engine, recorded by name; every scene loads empty.
+class SceneLoads {
+public:
+    explicit SceneLoads(Engine& engine) {
+        engine.scenes().setPreparer([this](const std::string& name) {
+            names.push_back(name);
+            return std::function<void()>([] {});
+        });
+    }
+    std::vector<std::string> names;
+};
+
+}  // namespace glintmoor

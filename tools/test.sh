@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian 12 machine, then builds and runs every test twice: a normal
+# build, and a build under AddressSanitizer and UndefinedBehaviorSanitizer. Ends with a short run
+# of the benchmark program.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+bash "$root/tools/setup.sh"
+
+echo "== normal build"
+bash "$root/tools/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo --
+(cd "$root/build" && ctest --output-on-failure -j "$jobs")
+
+echo "== sanitizer build"
+bash "$root/tools/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DGLINTMOOR_SANITIZE=ON -- glintmoor glintmoor_tests
+(cd "$root/build-sanitize" &&
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure -j "$jobs")
+
+echo "== benchmarks (short run)"
+bench_data="$(mktemp -d)"
+GLINTMOOR_DATA_DIR="$bench_data" "$root/build/bench/glintmoor_bench" --benchmark_min_time=0.05
+rm -rf "$bench_data"
