@@ -59,6 +59,9 @@ public:
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
 
+    // An event authored at a time in an animation state of this object's Animator.
+    virtual void onAnimationEvent(const std::string& /*function*/) {}
+
     // A press and release of the finger on this object's collider.
     virtual void onMouseDown() {}
     virtual void onMouseUp() {}
@@ -73,6 +76,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool tornDown_ = false;  // destroy hooks have run; only the memory is left to free
     std::size_t engineIndex_ = 0;
 };
 

@@ -13,6 +13,11 @@ namespace {
 
 Engine* gCurrent = nullptr;
 
+// Enough steps to cover the longest frame at normal speed, so physics never falls behind game
+// time (and the timers that run on it) unless the game runs faster than normal.
+constexpr int kMaxStepsPerFrame =
+    static_cast<int>(Engine::kMaxDeltaTime / Engine::kFixedDeltaTime) + 1;
+
 }  // namespace
 
 Engine::Engine() {
@@ -26,6 +31,11 @@ Engine::~Engine() {
     destroyScene(scenes_.activeScene());
     destroyScene(scenes_.persistentScene());
     flushDestroyed();
+    // Last created, first gone: a service may lean on one made before it.
+    while (!services_.empty()) {
+        services_.pop_back();
+    }
+    hooks_.clear();
     MainThreadDispatcher::instance().clear();
     gCurrent = nullptr;
 }
@@ -35,12 +45,14 @@ Engine& Engine::current() {
     return *gCurrent;
 }
 
-Engine* Engine::currentOrNull() { return gCurrent; }
+Engine* Engine::currentOrNull() {
+    return gCurrent;
+}
 
 // The frame, in this order:
 //   1. input and touch routing (Hook::Input);
 //   2. actions posted to the main thread, due timers, routines whose wait is over;
-//   3. start hooks of new components, then per-frame updates;
+//   3. start hooks of new components, per-frame updates, then Hook::Update (tweens, animators);
 //   4. physics steps at a fixed 0.02 s of game time (none while the time scale is 0), each a
 //      fixedUpdate pass followed by Hook::PhysicsStep, which steps the world and delivers the
 //      contact and trigger callbacks;
@@ -69,11 +81,13 @@ void Engine::tick(float realDelta) {
             c->update();
         }
     }
+    runHooks(Hook::Update, deltaTime_);
 
     fixedAccumulator_ += deltaTime_;
     // Accumulated error must not add a phantom step, so compare with a small tolerance.
+    auto stepDue = [this] { return fixedAccumulator_ >= kFixedDeltaTime - 1e-5f; };
     int steps = 0;
-    while (fixedAccumulator_ >= kFixedDeltaTime - 1e-5f && steps < 10) {
+    while (stepDue() && steps < kMaxStepsPerFrame) {
         inFixedStep_ = true;
         count = components_.size();
         for (std::size_t i = 0; i < count; ++i) {
@@ -87,7 +101,8 @@ void Engine::tick(float realDelta) {
         fixedAccumulator_ -= kFixedDeltaTime;
         ++steps;
     }
-    if (steps == 10) {
+    if (stepDue()) {
+        // Only a faster than normal game gets here: drop the backlog rather than let it grow.
         fixedAccumulator_ = 0.0f;
     }
 
@@ -145,11 +160,13 @@ void Engine::setTimeScale(float scale) {
 }
 
 std::size_t Engine::objectCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                                  [](const auto& o) { return o != nullptr; }));
 }
 
-Engine::ConstructionScope::ConstructionScope() { ++Engine::current().constructionDepth_; }
+Engine::ConstructionScope::ConstructionScope() {
+    ++Engine::current().constructionDepth_;
+}
 
 Engine::ConstructionScope::~ConstructionScope() {
     Engine& e = Engine::current();
@@ -277,17 +294,21 @@ void Engine::flushDestroyed() {
 
 void Engine::teardownComponent(Component& component, bool removeFromOwner) {
     component.destroying_ = true;
-    if (component.awoken_) {
-        if (component.enabled_ && component.gameObject().activeInHierarchy()) {
-            component.onDisable();
+    // Its object's teardown may already have run its hooks; then only the removal is left.
+    if (!component.tornDown_) {
+        component.tornDown_ = true;
+        if (component.awoken_) {
+            if (component.enabled_ && component.gameObject().activeInHierarchy()) {
+                component.onDisable();
+            }
+            component.onDestroy();
         }
-        component.onDestroy();
-    }
-    routines_.stopAll(component);
-    if (component.engineIndex_ < components_.size() &&
-        components_[component.engineIndex_] == &component) {
-        components_[component.engineIndex_] = nullptr;
-        needsCompaction_ = true;
+        routines_.stopAll(component);
+        if (component.engineIndex_ < components_.size() &&
+            components_[component.engineIndex_] == &component) {
+            components_[component.engineIndex_] = nullptr;
+            needsCompaction_ = true;
+        }
     }
     if (removeFromOwner) {
         auto& list = component.gameObject().components_;
@@ -301,22 +322,32 @@ void Engine::teardownComponent(Component& component, bool removeFromOwner) {
 }
 
 void Engine::teardownObject(GameObject& root) {
-    // Collect the subtree first: hooks must see an intact hierarchy.
+    // Hooks must see an intact hierarchy, and they may add components to the dying objects,
+    // create children under them or destroy parts of them at once: sweep the subtree again until
+    // a pass finds nothing new to tear down, so nothing outlives its object or parent.
     std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        subtree.push_back(g);
-        g->destroying_ = true;
-        for (auto it = g->transform().children().rbegin(); it != g->transform().children().rend();
-             ++it) {
-            stack.push_back(&(*it)->gameObject());
+    for (bool found = true; found;) {
+        found = false;
+        subtree.clear();
+        std::vector<GameObject*> stack{&root};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            subtree.push_back(g);
+            g->destroying_ = true;
+            const auto& children = g->transform().children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                stack.push_back(&(*it)->gameObject());
+            }
         }
-    }
-    for (GameObject* g : subtree) {
-        for (auto& c : g->components_) {
-            teardownComponent(*c, false);
+        for (GameObject* g : subtree) {
+            for (std::size_t i = 0; i < g->components_.size(); ++i) {
+                Component& c = *g->components_[i];
+                if (!c.tornDown_) {
+                    found = true;
+                    teardownComponent(c, false);
+                }
+            }
         }
     }
     root.transform().setParent(nullptr, true);

@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "engine/core/EngineService.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -26,7 +29,7 @@ public:
     // A long hitch (a debugger stop, a phone call) is not replayed as one huge step.
     static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
 
-    enum class Hook { Input, PhysicsStep, Render };
+    enum class Hook { Input, Update, PhysicsStep, Render };
     using HookFunction = std::function<void(float delta)>;
 
     Engine();
@@ -43,6 +46,29 @@ public:
     TimerService& timers() { return timers_; }
     RoutineScheduler& routines() { return routines_; }
     SceneManager& scenes() { return scenes_; }
+
+    // The engine's service of type T, created on first use with T's default constructor.
+    template <class T>
+    T& service() {
+        for (auto& [type, instance] : services_) {
+            if (type == std::type_index(typeid(T))) {
+                return static_cast<T&>(*instance);
+            }
+        }
+        auto created = std::make_unique<T>();
+        T& ref = *created;
+        services_.emplace_back(std::type_index(typeid(T)), std::move(created));
+        return ref;
+    }
+    template <class T>
+    T* findService() const {
+        for (const auto& [type, instance] : services_) {
+            if (type == std::type_index(typeid(T))) {
+                return static_cast<T*>(instance.get());
+            }
+        }
+        return nullptr;
+    }
 
     std::size_t addHook(Hook hook, HookFunction function);
     void removeHook(std::size_t id);
@@ -119,6 +145,7 @@ private:
         HookFunction function;
     };
     std::vector<HookEntry> hooks_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     std::size_t nextHookId_ = 1;
 
     float time_ = 0.0f;

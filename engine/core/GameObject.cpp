@@ -66,7 +66,7 @@ void GameObject::propagateActive(bool wasActive) {
     bool nowActive = !wasActive;
     // Components that hooks add during this pass were woken and enabled by their own addition.
     std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.isDestroying()) {
             continue;
@@ -129,8 +129,8 @@ GameObject* GameObject::find(std::string_view nameOrPath) {
             if (rooted) {
                 // Rooted paths must start at a root object.
                 const Transform* t = &g.transform();
-                std::size_t depth = static_cast<std::size_t>(
-                    std::count(nameOrPath.begin(), nameOrPath.end(), '/'));
+                std::size_t depth =
+                    static_cast<std::size_t>(std::count(nameOrPath.begin(), nameOrPath.end(), '/'));
                 for (std::size_t i = 0; i < depth; ++i) {
                     t = t->parent();
                 }

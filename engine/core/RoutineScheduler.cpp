@@ -3,6 +3,13 @@
 #include "engine/core/Component.h"
 
 namespace glintmoor {
+namespace {
+
+// Frame times summed in floats fall a hair short: sixty steps of 1/60 s must count as one second.
+constexpr float kTimeEpsilon = 1e-5f;
+
+}  // namespace
+
 
 Routine::Awaiter Routine::nextFrame() {
     Wait w;
@@ -113,11 +120,11 @@ void RoutineScheduler::step(float gameDelta, float realDelta, std::uint64_t fram
                 break;
             case Routine::Wait::Kind::GameSeconds:
                 w.remaining -= gameDelta;
-                ready = w.remaining <= 0.0f;
+                ready = w.remaining <= kTimeEpsilon;
                 break;
             case Routine::Wait::Kind::RealSeconds:
                 w.remaining -= realDelta;
-                ready = w.remaining <= 0.0f;
+                ready = w.remaining <= kTimeEpsilon;
                 break;
             case Routine::Wait::Kind::Until:
                 ready = !w.until || w.until();

@@ -3,6 +3,13 @@
 #include "engine/core/Component.h"
 
 namespace glintmoor {
+namespace {
+
+// Frame times summed in floats fall a hair short: sixty steps of 1/60 s must count as one second.
+constexpr float kTimeEpsilon = 1e-5f;
+
+}  // namespace
+
 
 void Timer::cancel() {
     if (state_ && !state_->done) {
@@ -15,7 +22,8 @@ bool Timer::isDone() const {
     if (!state_) {
         return true;
     }
-    return state_->done || (state_->hasOwner && !state_->owner);
+    return state_->done ||
+           (state_->hasOwner && (!state_->owner || state_->owner->isDestroying()));
 }
 
 bool Timer::isCancelled() const { return state_ && state_->cancelled; }
@@ -52,7 +60,7 @@ void TimerService::step(float gameDelta, float realDelta) {
         if (t->onUpdate) {
             t->onUpdate(t->elapsed);
         }
-        if (t->done || t->elapsed < t->duration) {
+        if (t->done || t->elapsed < t->duration - kTimeEpsilon) {
             continue;
         }
         if (t->looped && t->duration > 0.0f) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/ReferenceMap.h"
 
 namespace glintmoor {
 
@@ -34,12 +35,19 @@ public:
         std::function<std::optional<ComponentWriter>(const nlohmann::json&, PlanContext&,
                                                      std::string& error)>
             plan;
+        // Gives `to` the value `from` holds (both of this field's type), with references into
+        // a copied hierarchy redirected by `map`: how live objects are cloned.
+        std::function<void(const Component& from, Component& to, const ReferenceMap& map)> copy;
     };
 
     struct Type {
         std::string name;
         std::function<std::unique_ptr<Component>()> create;
+        // True when a component is of this type or a type derived from it.
+        std::function<bool(const Component&)> isInstance;
         std::vector<Field> fields;
+        // Operations content may bind to events (a button's click, a touch surface's press).
+        std::map<std::string, std::function<void(Component&)>> methods;
         // A default instance (never attached), for defaults and "is a" checks.
         const Component& prototype() const;
         const Field* findField(const std::string& fieldName) const;
@@ -69,6 +77,11 @@ public:
                         w(static_cast<C&>(c).*member, build);
                     });
             };
+            f.copy = [member](const Component& from, Component& to, const ReferenceMap& map) {
+                V& value = static_cast<C&>(to).*member;
+                value = static_cast<const C&>(from).*member;
+                map.remap(value);
+            };
             for (auto& existing : type_.fields) {
                 if (existing.name == name) {
                     existing = std::move(f);
@@ -76,6 +89,14 @@ public:
                 }
             }
             type_.fields.push_back(std::move(f));
+            return *this;
+        }
+
+        // An operation without arguments that content may bind to an event by name.
+        template <class Owner>
+        Builder& method(const std::string& name, void (Owner::*function)()) {
+            static_assert(std::is_base_of_v<Owner, C>, "the method must belong to the component");
+            type_.methods[name] = [function](Component& c) { (static_cast<C&>(c).*function)(); };
             return *this;
         }
 
@@ -91,11 +112,14 @@ public:
         Type& type = types_[name];
         type.name = name;
         type.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+        type.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
         type.fields.clear();
+        type.methods.clear();
         if constexpr (!std::is_void_v<Base>) {
             static_assert(std::is_base_of_v<Base, C>, "Base must be a base class of C");
             if (const Type* base = find(baseName<Base>())) {
                 type.fields = base->fields;
+                type.methods = base->methods;
             }
         }
         baseNames()[typeid(C).name()] = name;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -124,10 +125,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
             error = "expected an integer, got " + detail::describe(v);
             return std::nullopt;
         }
-        if (v.is_number_unsigned() ? v.get<std::uint64_t>() >
-                                         static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-                                   : (v.get<std::int64_t>() < std::numeric_limits<T>::min() ||
-                                      v.get<std::int64_t>() > std::numeric_limits<T>::max())) {
+        bool inRange = v.is_number_unsigned() ? std::in_range<T>(v.get<std::uint64_t>())
+                                              : std::in_range<T>(v.get<std::int64_t>());
+        if (!inRange) {
             error = "integer " + v.dump() + " is out of range";
             return std::nullopt;
         }

@@ -84,8 +84,8 @@ TEST_F(ActiveFlagsTest, DisabledComponentGetsNoFrameHooksAndStartsWhenFirstEnabl
     a->setEnabled(false);
     a->setEnabled(true);
     frames(1);
-    EXPECT_EQ(take(), (Journal{"A.onDisable", "A.onEnable", "A.update", "B.update",
-                               "A.lateUpdate", "B.lateUpdate"}))
+    EXPECT_EQ(take(), (Journal{"A.onDisable", "A.onEnable", "A.update", "B.update", "A.lateUpdate",
+                               "B.lateUpdate"}))
         << "start runs only once";
 }
 

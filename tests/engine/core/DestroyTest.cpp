@@ -29,12 +29,13 @@ TEST_F(DestroyTest, ObjectDestroyedDuringUpdateIsSkippedForTheRestOfTheFrameAndG
     a->on("update", [&](Recorder&) {
         Object::destroy(b);
         seenDuringFrame = refB != nullptr && refB->isDestroying() &&
-                          GameObject::find("B") == nullptr && b->getComponent<Recorder>() == nullptr;
+                          GameObject::find("B") == nullptr &&
+                          b->getComponent<Recorder>() == nullptr;
     });
     engine.tick(0.02f);
     EXPECT_TRUE(seenDuringFrame);
-    EXPECT_EQ(take(), (Journal{"A.update", "A.fixedUpdate", "A.lateUpdate", "B.onDisable",
-                               "B.onDestroy"}));
+    EXPECT_EQ(take(),
+              (Journal{"A.update", "A.fixedUpdate", "A.lateUpdate", "B.onDisable", "B.onDestroy"}));
     EXPECT_EQ(refB, nullptr);
     EXPECT_EQ(engine.objectCount(), 1u);
 }
@@ -249,6 +250,43 @@ TEST_F(DestroyTest, ComponentAddedToADoomedObjectGoesWithIt) {
     frames(1);
     EXPECT_EQ(late, nullptr);
     EXPECT_EQ(take(), (Journal{"Late.awake", "Late.onEnable", "Late.onDisable", "Late.onDestroy"}));
+}
+
+TEST_F(DestroyTest, DestroyHooksMayChangeTheDyingObject) {
+    struct Case {
+        const char* name;
+        std::function<void(Recorder&)> hook;
+        const char* alsoDestroyed;  // a recorder the hook brings in, if any
+    };
+    const Case cases[] = {
+        {"adds a component",
+         [&](Recorder& r) { r.gameObject().addComponent<Recorder>(&journal, "Late"); }, "Late"},
+        {"creates a child",
+         [&](Recorder& r) { record(GameObject::create("Spawn", &r.transform()), "Spawn"); },
+         "Spawn"},
+        {"destroys a sibling at once",
+         [](Recorder& r) { Object::destroyImmediate(r.gameObject().components()[1].get()); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = GameObject::create("Parent");
+        GameObject* dying = GameObject::create("Dying", &parent->transform());
+        record(dying, "A")->on("onDestroy", c.hook);
+        record(dying, "B");
+        take();
+        Object::destroy(parent);
+        frames(2);
+        EXPECT_EQ(engine.objectCount(), 0u);
+        Journal j = take();
+        std::vector<std::string> labels{"A", "B"};
+        if (c.alsoDestroyed != nullptr) {
+            labels.emplace_back(c.alsoDestroyed);
+        }
+        for (const std::string& label : labels) {
+            EXPECT_EQ(std::count(j.begin(), j.end(), label + ".onDestroy"), 1) << label;
+        }
+    }
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ TEST_F(EngineLifecycleTest, CreationHooksRunAtOnceAndStartRunsOnceBeforeTheFirst
 
 TEST_F(EngineLifecycleTest, EachPassRunsOverAllComponentsBeforeTheNext) {
     Recorder* a = record(GameObject::create("A"), "A");
-    record(GameObject::create("B"), "B")->journalsFixedSteps = true;
-    a->journalsFixedSteps = true;
+    Recorder* b = record(GameObject::create("B"), "B");
+    a->journalsFixedSteps = b->journalsFixedSteps = true;
     float fixedDelta = 0.0f;
     a->on("fixedUpdate", [&](Recorder&) { fixedDelta = Time::deltaTime(); });
     take();
@@ -50,11 +50,13 @@ TEST_F(EngineLifecycleTest, PhysicsStepsFollowGameTimeAtAFixedStep) {
         int maxStepsInAFrame;
     };
     const Case cases[] = {
-        {1.0f / 60.0f, 1.0f, 60, 50, 1},   // 0 or 1 a frame, 50 a second
-        {1.0f / 60.0f, 1.0f, 600, 500, 1}, // no drift over ten seconds
-        {1.0f / 60.0f, 0.0f, 60, 0, 0},    // paused
-        {1.0f / 60.0f, 0.5f, 120, 50, 1},
+        {1.0f / 60.0f, 1.0f, 60, 50, 1},    // 0 or 1 a frame, 50 a second
+        {1.0f / 60.0f, 1.0f, 600, 500, 1},  // no drift over ten seconds
+        {1.0f / 60.0f, 0.0f, 60, 0, 0},     // paused
+        {1.0f / 60.0f, 0.5f, 120, 50, 1},   // slow motion
         {0.05f, 1.0f, 20, 50, 3},           // a slow device catches up
+        {0.25f, 1.0f, 8, 100, 13},          // even at 4 frames a second
+        {1.0f, 1.0f, 3, 50, 17},            // a hitch counts as a third of a second
     };
     Recorder* probe = record(GameObject::create("Probe"), "P");
     int stepsThisFrame = 0;
@@ -171,8 +173,8 @@ TEST_F(EngineLifecycleTest, ObjectBuiltInsideACreationHookWakesBeforeTheHookRetu
         });
         record(GameObject::create("Y"), "B");
     }
-    EXPECT_EQ(take(), (Journal{"A.awake", "S.awake", "S.onEnable", "A.awake-returns",
-                               "A.onEnable", "B.awake", "B.onEnable"}));
+    EXPECT_EQ(take(), (Journal{"A.awake", "S.awake", "S.onEnable", "A.awake-returns", "A.onEnable",
+                               "B.awake", "B.onEnable"}));
 }
 
 TEST_F(EngineLifecycleTest, CreationHookAddingASiblingDuringActivationEnablesItOnce) {

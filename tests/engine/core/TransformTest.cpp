@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -70,8 +69,8 @@ TEST_F(TransformTest, EulerAnglesAreDegreesAppliedZThenXThenY) {
         {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
         {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
         {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
-        {{0, 90, 90}, {0, 1, 0}, {0, 0, 1}},  // z first sends up to -x, then y sends -x to +z
-        {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}}, // x first sends forward down, y leaves it there
+        {{0, 90, 90}, {0, 1, 0}, {0, 0, 1}},   // z first sends up to -x, then y sends -x to +z
+        {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},  // x first sends forward down, y leaves it there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.euler.x << ", " << c.euler.y << ", " << c.euler.z);
@@ -97,7 +96,7 @@ TEST_F(TransformTest, EulerAnglesRoundTrip) {
         {{120, 0, 0}, {60, 180, 180}},  // x beyond 90 reads back as the equivalent in range
         {{90, 30, 0}, {90, 30, 0}},     // gimbal lock: the turn is read into y
         {{90, 30, 20}, {90, 10, 0}},
-        {{-90, 0, 45}, {270, 315, 0}},
+        {{-90, 0, 45}, {270, 45, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in.x << ", " << c.in.y << ", " << c.in.z);
@@ -153,22 +152,29 @@ TEST_F(TransformTest, SetParentRefusesToMakeACycle) {
 }
 
 TEST_F(TransformTest, LookAtPointsForwardAtTheTargetKeepingUpUp) {
-    const glm::vec3 targets[] = {{0, 0, 10}, {5, 0, 0}, {-3, 4, -5}, {0, -2, 0.01f},
-                                 {0, 7, 0},  {0, -7, 0}};
+    struct Case {
+        glm::vec3 target;
+        bool vertical;  // straight up or down, where "up" cannot be kept
+    };
+    const Case cases[] = {{{0, 0, 10}, false}, {{5, 0, 0}, false},     {{-3, 4, -5}, false},
+                          {{2, -1, 0}, false}, {{0, -2, 0.01f}, true}, {{0, 7, 0}, true},
+                          {{0, -7, 0}, true}};
     GameObject* parent = GameObject::create("Parent");
     parent->transform().setEulerAngles({20, 40, 60});
     parent->transform().setPosition({1, 1, 1});
     GameObject* looker = GameObject::create("Looker", &parent->transform());
     Transform& t = looker->transform();
     t.setPosition({0, 0, 0});
-    for (const glm::vec3& target : targets) {
-        SCOPED_TRACE(testing::Message() << target.x << ", " << target.y << ", " << target.z);
-        t.lookAt(target);
-        expectNear(t.forward(), glm::normalize(target - t.position()));
-        EXPECT_NEAR(glm::dot(t.right(), glm::vec3(0, 1, 0)), 0.0f, kEps) << "no roll";
-        EXPECT_GE(t.up().y, -kEps);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target.x << ", " << c.target.y << ", " << c.target.z);
+        t.lookAt(c.target);
+        expectNear(t.forward(), glm::normalize(c.target - t.position()));
         EXPECT_NEAR(glm::dot(glm::cross(t.up(), t.forward()), t.right()), 1.0f, kEps)
             << "right, up, forward stay a proper frame";
+        if (!c.vertical) {
+            EXPECT_NEAR(t.right().y, 0.0f, kEps) << "no roll";
+            EXPECT_GT(t.up().y, 0.0f);
+        }
     }
 }
 
@@ -192,9 +198,15 @@ TEST_F(TransformTest, FindsObjectsByPath) {
         GameObject* expected;
     };
     const Case cases[] = {
-        {"Tip", tip},           {"Arm/Tip", tip}, {"Root/Arm/Tip", tip}, {"/Root/Arm", arm},
+        {"Tip", tip},
+        {"Arm/Tip", tip},
+        {"Root/Arm/Tip", tip},
+        {"/Root/Arm", arm},
         {"/Arm/Tip", nullptr},  // rooted paths start at a root object
-        {"Arm/Hidden", nullptr}, {"Hidden", nullptr}, {"Root/Tip", nullptr}, {"Nope", nullptr},
+        {"Arm/Hidden", nullptr},
+        {"Hidden", nullptr},
+        {"Root/Tip", nullptr},
+        {"Nope", nullptr},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameObject::find(c.path), c.expected) << c.path;

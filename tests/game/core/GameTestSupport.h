@@ -50,9 +50,8 @@ private:
 class LogCapture {
 public:
     LogCapture() {
-        id_ = Log::addListener([this](Log::Level, std::string_view line) {
-            lines.emplace_back(line);
-        });
+        id_ = Log::addListener(
+            [this](Log::Level, std::string_view line) { lines.emplace_back(line); });
     }
     ~LogCapture() { Log::removeListener(id_); }
     LogCapture(const LogCapture&) = delete;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Color.h"
+
+namespace glintmoor {
+
+// How a surface is drawn: a shader name, a main colour and texture, and the named parameters the
+// shader reads. Materials loaded from content are shared by every renderer that names them; a
+// renderer that changes its material for itself alone works on an instance() of it.
+//
+// Content, "<path>.json" under the content folder:
+//   {"shader": "Unlit", "color": "#RRGGBB[AA]" or [r, g, b(, a)], "texture": "Textures/floor",
+//    "floats": {"_Dissolve": 0}, "vectors": {"_StartPoint": [0, 0, 0, 0]},
+//    "textureScales": {"_MainTex": [1, 1]}}
+// Every key is optional.
+class Material {
+public:
+    Material() = default;
+    explicit Material(std::string name) : name_(std::move(name)) {}
+
+    // The shared material at `path` ("Bg/bg1/floor"), loaded once; null, logged, when it is
+    // missing or malformed.
+    static std::shared_ptr<Material> load(const std::string& path);
+    // Reads a material record; null with `error` set when a value has the wrong shape.
+    static std::shared_ptr<Material> fromJson(const nlohmann::json& doc, std::string name,
+                                              std::string& error);
+    // Forgets loaded materials (tools and tests that rewrite content).
+    static void clearCache();
+
+    // A private copy with every value of this one, named "<name> (Instance)".
+    std::shared_ptr<Material> instance() const;
+
+    const std::string& name() const { return name_; }
+
+    std::string shader = "Standard";
+    Color color;
+    std::string texture;  // resource path of the main texture; empty for none
+
+    void setFloat(const std::string& name, float value) { floats_[name] = value; }
+    // 0 when the parameter was never set, as shaders read an unset uniform.
+    float getFloat(const std::string& name) const;
+    bool hasFloat(const std::string& name) const { return floats_.count(name) != 0; }
+
+    void setVector(const std::string& name, const glm::vec4& value) { vectors_[name] = value; }
+    glm::vec4 getVector(const std::string& name) const;
+    bool hasVector(const std::string& name) const { return vectors_.count(name) != 0; }
+
+    // Tiling of a named texture slot ("_MainTex", "_Noise"); (1, 1) when never set.
+    void setTextureScale(const std::string& name, const glm::vec2& scale) {
+        textureScales_[name] = scale;
+    }
+    glm::vec2 getTextureScale(const std::string& name) const;
+
+    const std::map<std::string, float>& floats() const { return floats_; }
+    const std::map<std::string, glm::vec4>& vectors() const { return vectors_; }
+    const std::map<std::string, glm::vec2>& textureScales() const { return textureScales_; }
+
+private:
+    std::string name_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, glm::vec4> vectors_;
+    std::map<std::string, glm::vec2> textureScales_;
+};
+
+}  // namespace glintmoor

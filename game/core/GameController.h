@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/ResourcePath.h"
+#include "game/core/BaseController.h"
+
+namespace glintmoor {
+
+class Hand;
+
+// The controller of one level scene: dresses the scene, creates the hand, forwards touches to it,
+// shows the tutorials, and is the single place where the level ends (onWin / onFail).
+class GameController : public BaseController {
+public:
+    static constexpr float Depth = 0.0f;
+
+    static void registerType(ComponentRegistry& registry);
+    // The controller of the running scene, or null.
+    static GameController* current();
+
+    Ref<GameObject> bonusTitle;
+    Ref<GameObject> levelInfoGroup;
+    ResourcePath levelInfoPrefab;
+    ResourcePath levelPassed;
+    ResourcePath levelCurrent;
+    ResourcePath levelReady;
+    bool interactable = true;
+    int bonusCoinCount = 0;
+    static int totalBonusCoinCount;
+    Ref<Hand> hand;
+    bool isOver = false;
+    bool isGuideLevel1 = false;
+    bool isGuideLevel2 = false;
+    bool isGuideLevel3 = false;
+    Ref<GameObject> guideObj;
+    Ref<GameObject> guideSkillObj;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    void onPointerDown();
+    void onDrag();
+    void onPointerUp();
+    // The point of the play plane z = 0 under the finger.
+    static glm::vec3 getTouchPos();
+
+    void onWin();
+    void onFail();
+    void onReplay();
+    void onRewardVideo(const std::string& videoFrom);
+    void onHandSelect(Hand* selected);
+    void onGuideFinish1();
+    void onGuideFinish2();
+    void onGuideFinish3();
+    void setTheme();
+    void onManChanged();
+    static std::string GetGALevelIndex(int lvelIndex);
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/hands/HandDealIce.h"
+
+namespace glintmoor {
+
+class Animator;
+class Rigidbody;
+
+// The companion who must come to no harm: freezing, burning, hiding or killing him fails the
+// level.
+class Help : public HandDealIce {
+public:
+    static void registerType(ComponentRegistry& registry);
+
+    Ref<GameObject> ice;
+    Ref<GameObject> blood;
+    Ref<GameObject> guide;
+    Ref<Animator> animator;
+    Ref<Rigidbody> rb;
+
+    void toIce() override;
+    void Die(bool showBlood);
+    void onFail();
+    bool isDead() const { return _isDead; }
+
+private:
+    bool _isDead = false;
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/data/ComponentRegistry.h"
+
+namespace glintmoor {
+
+// The lock that holds the man; any hand whose action reaches it removes it.
+class Lock : public Component {
+public:
+    static void registerType(ComponentRegistry& registry);
+    void disappear();
+};
+
+}  // namespace glintmoor

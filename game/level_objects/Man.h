@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/data/ComponentRegistry.h"
+
+namespace glintmoor {
+
+class Animator;
+class Rigidbody;
+
+// The man to rescue: stands behind the lock, runs the level's path to the door once freed, and
+// dies to the level's dangers.
+class Man : public Component {
+public:
+    static constexpr float moveSpeed = 3.0f;
+    static void registerType(ComponentRegistry& registry);
+
+    Ref<GameObject> blood;
+    bool isWoman = false;
+    Ref<Animator> animator;
+    Ref<Rigidbody> rb;
+    bool hasStartEscape = false;
+    bool win = false;
+    int pathIndex = 0;
+
+    void Escape();
+    void Die(bool showBlood);
+    bool isDead() const { return _isDead; }
+    void copyStatusFromOther(Man& man);
+
+private:
+    bool _isDead = false;
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/ResourcePath.h"
+
+namespace glintmoor {
+
+// An explosive: blows up on a hard knock or when set on fire, killing every character near it.
+class Tnt : public Component {
+public:
+    static constexpr float explodeForce = 2000.0f;
+    static void registerType(ComponentRegistry& registry);
+
+    ResourcePath effectPrefab;
+    float explodeTriggerSpeed = 5.0f;
+    std::vector<glm::vec3> cachePos;
+    std::vector<float> cacheTime;
+
+    void explode();
+    void onDragBegin(const glm::vec3& pos);
+    void onDrag(const glm::vec3& pos);
+    void onDragEnd();
+};
+
+}  // namespace glintmoor

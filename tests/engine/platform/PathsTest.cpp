@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Paths.h"
+#include "tests/engine/data/ContentFixture.h"
+
+namespace glintmoor {
+namespace {
+
+TEST(PathsTest, DataDirFallsBackFromOwnVariableToXdgToHome) {
+    TempDir tmp;
+    struct Case {
+        std::optional<std::string> own;
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::string expected;
+    };
+    const std::string t = tmp.path();
+    const std::vector<Case> cases = {
+        {t + "/own", t + "/xdg", t + "/home", t + "/own"},
+        {std::nullopt, t + "/xdg", t + "/home", t + "/xdg/glintmoor"},
+        {"", t + "/xdg", t + "/home", t + "/xdg/glintmoor"},
+        {std::nullopt, std::nullopt, t + "/home", t + "/home/.local/share/glintmoor"},
+        {std::nullopt, "", t + "/home", t + "/home/.local/share/glintmoor"},
+        // A relative XDG folder is not a valid one.
+        {std::nullopt, "relative/xdg", t + "/home", t + "/home/.local/share/glintmoor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EnvOverride own("GLINTMOOR_DATA_DIR", c.own);
+        EnvOverride xdg("XDG_DATA_HOME", c.xdg);
+        EnvOverride home("HOME", c.home);
+        EXPECT_EQ(Paths::dataDir(), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    }
+    EXPECT_FALSE(std::filesystem::exists("relative/xdg"));
+}
+
+TEST(PathsTest, ContentDirPrefersTheVariableThenTheFolderBesideTheProgram) {
+    TempDir tmp;
+    std::filesystem::create_directories(tmp.path() + "/bin/content");
+    std::filesystem::create_directories(tmp.path() + "/bare");
+    EnvOverride unset("GLINTMOOR_CONTENT_DIR", std::nullopt);
+
+    Paths::setExecutablePath(tmp.path() + "/bin/glintmoor");
+    EXPECT_EQ(Paths::contentDir(), tmp.path() + "/bin/content");
+    {
+        EnvOverride own("GLINTMOOR_CONTENT_DIR", tmp.path() + "/mine");
+        EXPECT_EQ(Paths::contentDir(), tmp.path() + "/mine");
+    }
+    Paths::setExecutablePath(tmp.path() + "/bare/glintmoor");
+    EXPECT_EQ(Paths::contentDir(), GLINTMOOR_SOURCE_CONTENT_DIR);
+    Paths::setExecutablePath("");
+    EXPECT_EQ(Paths::contentDir(), GLINTMOOR_SOURCE_CONTENT_DIR);
+}
+
+TEST(PathsTest, JoinAndEnsureDirectory) {
+    TempDir tmp;
+    EXPECT_EQ(Paths::join("a/b", "c.json"), "a/b/c.json");
+    EXPECT_EQ(Paths::join("a/b/", "c"), "a/b/c");
+    EXPECT_TRUE(Paths::ensureDirectory(tmp.path() + "/x/y/z"));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.path() + "/x/y/z"));
+    tmp.write("file", "");
+    EXPECT_FALSE(Paths::ensureDirectory(tmp.path() + "/file"));
+}
+
+}  // namespace
+}  // namespace glintmoor
