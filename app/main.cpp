@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -10,7 +12,11 @@
 
 int main(int argc, char** argv) {
     using namespace glintmoor;
-    Paths::setExecutablePath(argc > 0 ? argv[0] : "");
+    // argv[0] is whatever started us ("glintmoor" through PATH says nothing of where we live);
+    // the kernel knows the real file.
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    Paths::setExecutablePath(!ec ? self.string() : (argc > 0 ? argv[0] : ""));
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = CommandLine::parse(args, error);
@@ -22,7 +28,8 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::usage();
         return 0;
     }
-    Log::setFile(Paths::join(Paths::dataDir(), Settings::instance().getString("log.file", "glintmoor.log")));
+    Log::setFile(
+        Paths::join(Paths::dataDir(), Settings::instance().getString("log.file", "glintmoor.log")));
     // Headless runs print their log lines as JSON on standard output instead.
     Log::setEchoToStderr(!options->headless);
     // The window arrives later; until then every start runs the headless program.

@@ -29,6 +29,11 @@ std::map<std::string, std::string>& ComponentRegistry::baseNames() {
     return names;
 }
 
+std::string ComponentRegistry::nameOf(const std::type_info& type) {
+    auto it = baseNames().find(type.name());
+    return it == baseNames().end() ? std::string() : it->second;
+}
+
 const ComponentRegistry::Type* ComponentRegistry::find(const std::string& name) const {
     auto it = types_.find(name);
     return it == types_.end() ? nullptr : &it->second;

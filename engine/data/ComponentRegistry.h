@@ -3,11 +3,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/data/FieldCodec.h"
@@ -128,12 +128,13 @@ public:
 
     const Type* find(const std::string& name) const;
     std::vector<std::string> typeNames() const;
+    // The name a C++ component class was registered under, or "" when it never was.
+    static std::string nameOf(const std::type_info& type);
 
 private:
     template <class B>
     static std::string baseName() {
-        auto it = baseNames().find(typeid(B).name());
-        return it == baseNames().end() ? std::string() : it->second;
+        return nameOf(typeid(B));
     }
     static std::map<std::string, std::string>& baseNames();
     std::map<std::string, Type> types_;

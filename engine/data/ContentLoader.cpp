@@ -1,12 +1,17 @@
 #include "engine/data/ContentLoader.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -46,7 +51,7 @@ struct ObjectPlan {
 };
 
 struct Plan {
-    ObjectPlan root;          // for a template
+    ObjectPlan root;                // for a template
     std::vector<ObjectPlan> roots;  // for a scene
     std::size_t unitCount = 0;
 };
@@ -63,27 +68,19 @@ struct Where {
         }
         return s;
     }
+    // A JSON pointer token: override keys are paths, and their "/" must not read as nesting.
     Where at(const std::string& key) const {
         Where w = *this;
-        w.pointer += "/" + key;
+        w.pointer += "/";
+        for (char c : key) {
+            w.pointer += c == '~'   ? std::string("~0")
+                         : c == '/' ? std::string("~1")
+                                    : std::string(1, c);
+        }
         return w;
     }
     Where at(std::size_t index) const { return at(std::to_string(index)); }
 };
-
-std::string lineAndColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 std::optional<json> parseFile(const std::string& resourcePath, std::string& file,
                               std::string& error) {
@@ -99,12 +96,12 @@ std::optional<json> parseFile(const std::string& resourcePath, std::string& file
         error = file + ": cannot be read";
         return std::nullopt;
     }
-    try {
-        return json::parse(*text);
-    } catch (const json::parse_error& e) {
-        error = file + ": not valid JSON at " + lineAndColumn(*text, e.byte);
-        return std::nullopt;
+    std::string parseError;
+    auto doc = Resources::parseJson(*text, parseError);
+    if (!doc) {
+        error = file + ": " + parseError;
     }
+    return doc;
 }
 
 struct TemplateCacheEntry {
@@ -122,6 +119,19 @@ std::map<std::string, std::shared_ptr<const Plan>>& planCache() {
     return cache;
 }
 
+// The naming units an object belongs to, innermost last, each with the path of the object's
+// parent in that unit.
+using Scopes = std::vector<std::pair<std::size_t, std::string>>;
+
+using KeySet = std::set<std::string>;
+const KeySet kObjectKeys = {"name",     "tag",   "layer",      "active",  "position",
+                            "rotation", "scale", "components", "children"};
+const KeySet kPlacementKeys = {"name",     "tag",      "layer", "active",
+                               "position", "rotation", "scale", "components",
+                               "children", "template", "set",   "overrides"};
+const KeySet kOverrideKeys = {"name",     "tag",      "layer", "active",
+                              "position", "rotation", "scale", "set"};
+
 class Planner : public PlanContext {
 public:
     bool failed() const { return !error_.empty(); }
@@ -133,10 +143,9 @@ public:
         return units_.size() - 1;
     }
 
-    // Plans an object or a placement into `out`. `scopes` are the naming units it belongs to,
-    // innermost last, each with the path prefix of this object's parent in that unit.
-    void planObject(const json& node, const Where& where, std::vector<std::pair<std::size_t,
-                    std::string>> scopes, ObjectPlan& out, int depth) {
+    // Plans an object or a placement into `out`.
+    void planObject(const json& node, const Where& where, const Scopes& scopes, ObjectPlan& out,
+                    int depth) {
         if (failed()) {
             return;
         }
@@ -145,23 +154,33 @@ public:
             return;
         }
         if (node.contains("template")) {
-            planPlacement(node, where, std::move(scopes), out, depth);
+            planPlacement(node, where, scopes, out, depth);
+            return;
+        }
+        if (!checkKeys(node, where, kObjectKeys)) {
             return;
         }
         applyObjectKeys(node, where, out);
-        std::string ownName = out.name;
-        registerPaths(scopes, ownName, out);
+        if (failed()) {
+            return;
+        }
+        std::vector<std::string> names = namesIn(scopes, node, out);
+        registerPaths(scopes, names, out);
         if (auto it = node.find("components"); it != node.end()) {
             planComponents(*it, where.at("components"), scopes.back().first, out);
         }
         if (auto it = node.find("children"); it != node.end()) {
-            planChildren(*it, where.at("children"), childScopes(scopes, ownName), out, depth);
+            planChildren(*it, where.at("children"), childScopes(scopes, names), out, depth);
         }
     }
 
     // PlanContext
     void requireObject(const std::string& path) override {
-        required_.push_back({currentUnit_, path, currentWhere_});
+        required_.push_back({currentUnit_, path, currentWhere_, nullptr, nullptr});
+    }
+    void requireComponent(const std::string& path, const std::type_info& type,
+                          std::function<bool(const Component&)> isA) override {
+        required_.push_back({currentUnit_, path, currentWhere_, &type, std::move(isA)});
     }
     bool resourceExists(const std::string& path) const override { return Resources::exists(path); }
 
@@ -171,9 +190,24 @@ public:
             if (failed()) {
                 return;
             }
-            std::string path = normalise(r.path);
-            if (units_[r.unit].count(path) == 0) {
+            const auto& names = units_[r.unit];
+            auto it = names.find(normalise(r.path));
+            if (it == names.end()) {
                 fail(r.where, "no object \"" + r.path + "\" to reference");
+                continue;
+            }
+            if (!r.isA) {
+                continue;
+            }
+            bool carries = false;
+            for (const ComponentRegistry::Type* type : it->second) {
+                carries = carries || r.isA(type->prototype());
+            }
+            if (!carries) {
+                std::string typeName = ComponentRegistry::nameOf(*r.type);
+                fail(r.where, "object \"" + r.path + "\" has no " +
+                                  (typeName.empty() ? std::string("such") : typeName) +
+                                  " component to reference");
             }
         }
     }
@@ -190,6 +224,15 @@ private:
         std::size_t unit;
         std::string path;
         Where where;
+        const std::type_info* type;
+        std::function<bool(const Component&)> isA;
+    };
+
+    // A child of a template that the placing file renamed: the template itself (and what it
+    // places) keeps calling it by its own name, the placing file and those around it by the new.
+    struct Rename {
+        std::string name;
+        std::size_t templateUnit;
     };
 
     void fail(const Where& where, const std::string& message) {
@@ -202,28 +245,38 @@ private:
         return prefix.empty() ? name : prefix + "/" + name;
     }
 
-    static std::vector<std::pair<std::size_t, std::string>> childScopes(
-        const std::vector<std::pair<std::size_t, std::string>>& scopes, const std::string& name) {
-        auto out = scopes;
-        for (auto& [unit, prefix] : out) {
-            prefix = joinPath(prefix, name);
+    // The object's name in each of its scopes; `out.name` becomes the name it is built with.
+    std::vector<std::string> namesIn(const Scopes& scopes, const json& node, ObjectPlan& out) {
+        std::vector<std::string> names(scopes.size(), out.name);
+        if (auto r = renames_.find(&node); r != renames_.end()) {
+            out.name = r->second.name;
+            for (std::size_t i = 0; i < scopes.size(); ++i) {
+                if (scopes[i].first < r->second.templateUnit) {
+                    names[i] = r->second.name;
+                }
+            }
+        }
+        return names;
+    }
+
+    static Scopes childScopes(const Scopes& scopes, const std::vector<std::string>& names) {
+        Scopes out = scopes;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i].second = joinPath(out[i].second, names[i]);
         }
         return out;
     }
 
-    void registerPaths(const std::vector<std::pair<std::size_t, std::string>>& scopes,
-                       const std::string& name, ObjectPlan& out) {
-        for (const auto& [unit, prefix] : scopes) {
-            std::string path = joinPath(prefix, name);
-            out.paths.emplace_back(unit, path);
-            units_[unit].insert(path);
+    void registerPaths(const Scopes& scopes, const std::vector<std::string>& names,
+                       ObjectPlan& out) {
+        for (std::size_t i = 0; i < scopes.size(); ++i) {
+            std::string path = joinPath(scopes[i].second, names[i]);
+            out.paths.emplace_back(scopes[i].first, path);
+            units_[scopes[i].first].try_emplace(path);
         }
     }
 
-    bool checkKeys(const json& node, const Where& where) {
-        static const std::set<std::string> known = {
-            "name",  "tag",        "layer",    "active",   "position", "rotation",
-            "scale", "components", "children", "template", "set",      "overrides"};
+    bool checkKeys(const json& node, const Where& where, const KeySet& known) {
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (known.count(it.key()) == 0) {
                 fail(where.at(it.key()), "unknown key \"" + it.key() + "\"");
@@ -235,9 +288,6 @@ private:
 
     // The keys of an object that set its own name, tag, layer, active flag and pose.
     void applyObjectKeys(const json& node, const Where& where, ObjectPlan& out) {
-        if (!checkKeys(node, where)) {
-            return;
-        }
         if (auto it = node.find("name"); it != node.end()) {
             if (!it->is_string() || it->get<std::string>().empty()) {
                 fail(where.at("name"), "expected a non-empty string");
@@ -247,7 +297,8 @@ private:
         }
         if (auto it = node.find("tag"); it != node.end()) {
             if (!it->is_string() || !Layers::isTagDefined(it->get<std::string>())) {
-                fail(where.at("tag"), "unknown tag " + it->dump() + " (tags are listed in project.json)");
+                fail(where.at("tag"),
+                     "unknown tag " + it->dump() + " (tags are listed in project.json)");
                 return;
             }
             out.tag = it->get<std::string>();
@@ -255,7 +306,8 @@ private:
         if (auto it = node.find("layer"); it != node.end()) {
             int layer = it->is_string() ? Layers::nameToLayer(it->get<std::string>()) : -1;
             if (layer < 0) {
-                fail(where.at("layer"), "unknown layer " + it->dump() + " (layers are listed in project.json)");
+                fail(where.at("layer"),
+                     "unknown layer " + it->dump() + " (layers are listed in project.json)");
                 return;
             }
             out.layer = layer;
@@ -322,9 +374,13 @@ private:
             if (it.key() == "type") {
                 continue;
             }
+            // A value a placement set is reported where the placing file wrote it.
+            auto origin = setOrigins_.find({&node, it.key()});
+            const Where fieldWhere =
+                origin != setOrigins_.end() ? origin->second : where.at(it.key());
             if (it.key() == "enabled") {
                 if (!it->is_boolean()) {
-                    fail(where.at("enabled"), "expected a boolean");
+                    fail(fieldWhere, "expected a boolean");
                     return;
                 }
                 plan.enabled = it->get<bool>();
@@ -332,26 +388,28 @@ private:
             }
             const ComponentRegistry::Field* field = type->findField(it.key());
             if (field == nullptr) {
-                fail(where.at(it.key()), typeName + " has no field \"" + it.key() + "\"");
+                fail(fieldWhere, typeName + " has no field \"" + it.key() + "\"");
                 return;
             }
             std::string error;
             currentUnit_ = unit;
-            currentWhere_ = where.at(it.key());
+            currentWhere_ = fieldWhere;
             auto writer = field->plan(*it, *this, error);
             if (!writer) {
-                fail(where.at(it.key()), typeName + "." + it.key() + " (" + field->typeName +
-                                             "): " + error);
+                fail(fieldWhere,
+                     typeName + "." + it.key() + " (" + field->typeName + "): " + error);
                 return;
             }
             plan.writers.push_back(std::move(*writer));
         }
+        for (const auto& [pathUnit, path] : out.paths) {
+            units_[pathUnit][path].push_back(type);
+        }
         out.components.push_back(std::move(plan));
     }
 
-    void planChildren(const json& list, const Where& where,
-                      const std::vector<std::pair<std::size_t, std::string>>& scopes,
-                      ObjectPlan& out, int depth) {
+    void planChildren(const json& list, const Where& where, const Scopes& scopes, ObjectPlan& out,
+                      int depth) {
         if (!list.is_array()) {
             fail(where, "expected an array of objects");
             return;
@@ -368,8 +426,8 @@ private:
         std::size_t start = 0;
         while (start <= path.size()) {
             std::size_t slash = path.find('/', start);
-            std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                            : slash - start);
+            std::string part =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             json* next = nullptr;
             if (auto it = current->find("children"); it != current->end() && it->is_array()) {
                 for (auto& child : *it) {
@@ -392,7 +450,8 @@ private:
     }
 
     // Merges {"Type": {field: value}} into the first component of that type.
-    void applySet(json& target, const json& set, const Where& where) {
+    void applySet(json& target, const json& set, const Where& where,
+                  std::vector<std::pair<const json*, std::string>>& origins) {
         if (!set.is_object()) {
             fail(where, "expected {\"ComponentType\": {fields}}");
             return;
@@ -416,99 +475,167 @@ private:
                 return;
             }
             for (auto f = it->begin(); f != it->end(); ++f) {
+                if (f.key() == "type") {
+                    fail(where.at(it.key()).at("type"), "a component's type cannot be set");
+                    return;
+                }
                 (*component)[f.key()] = f.value();
+                setOrigins_[{component, f.key()}] = where.at(it.key()).at(f.key());
+                origins.emplace_back(component, f.key());
             }
         }
     }
 
-    static void patchKeys(json& target, const json& patch) {
-        for (const char* key : {"name", "tag", "layer", "active", "position", "rotation", "scale"}) {
+    static void patchKeys(json& target, const json& patch, bool withName) {
+        for (const char* key :
+             {"name", "tag", "layer", "active", "position", "rotation", "scale"}) {
+            if (!withName && std::string_view(key) == "name") {
+                continue;
+            }
             if (auto it = patch.find(key); it != patch.end()) {
                 target[key] = *it;
             }
         }
     }
 
-    void planPlacement(const json& node, const Where& where,
-                       std::vector<std::pair<std::size_t, std::string>> scopes, ObjectPlan& out,
+    void planPlacement(const json& node, const Where& where, const Scopes& scopes, ObjectPlan& out,
                        int depth) {
         if (depth >= kMaxTemplateDepth) {
-            fail(where, "templates placed more than " + std::to_string(kMaxTemplateDepth) +
-                            " deep (a template that places itself?)");
+            fail(where,
+                 "templates placed more than " + std::to_string(kMaxTemplateDepth) + " deep");
             return;
         }
         if (!node["template"].is_string()) {
             fail(where.at("template"), "expected a template path string");
             return;
         }
-        if (!checkKeys(node, where)) {
+        if (!checkKeys(node, where, kPlacementKeys)) {
             return;
         }
         std::string path = node["template"].get<std::string>();
+        if (std::find(placing_.begin(), placing_.end(), path) != placing_.end()) {
+            fail(where.at("template"), "template \"" + path + "\" places itself");
+            return;
+        }
+        // What the placing file changes is checked where it wrote it.
+        ObjectPlan placed;
+        applyObjectKeys(node, where, placed);
+        if (failed()) {
+            return;
+        }
         const TemplateCacheEntry* entry = loadTemplate(path, where.at("template"));
         if (entry == nullptr) {
             return;
         }
         if (entry->document.contains("template")) {
-            fail(where.at("template"), entry->file + " places another template at its root; a "
-                                                     "template's root must be a plain object");
+            fail(where.at("template"), entry->file +
+                                           " places another template at its root; a "
+                                           "template's root must be a plain object");
             return;
         }
+        std::size_t unit = newUnit();
         json patched = entry->document;
-        patchKeys(patched, node);
+        patchKeys(patched, node, true);
         Where templateWhere{entry->file, "", where.str()};
+        std::vector<std::pair<const json*, std::string>> origins;
+        std::vector<const json*> renamed;
         if (auto it = node.find("set"); it != node.end()) {
-            applySet(patched, *it, where.at("set"));
+            applySet(patched, *it, where.at("set"), origins);
         }
-        if (auto it = node.find("overrides"); it != node.end()) {
-            if (!it->is_object()) {
-                fail(where.at("overrides"), "expected {\"Child/Path\": {changes}}");
+        if (auto it = node.find("overrides"); it != node.end() && !failed()) {
+            planOverrides(*it, where.at("overrides"), patched, unit, origins, renamed);
+        }
+        if (!failed()) {
+            placing_.push_back(path);
+            planTemplateRoot(node, where, templateWhere, patched, scopes, unit, out, depth);
+            placing_.pop_back();
+        }
+        for (const auto& origin : origins) {
+            setOrigins_.erase(origin);
+        }
+        for (const json* r : renamed) {
+            renames_.erase(r);
+        }
+    }
+
+    // Finds every target by the template's own names first, so that one override renaming a
+    // child does not hide it from the next.
+    void planOverrides(const json& overrides, const Where& where, json& patched, std::size_t unit,
+                       std::vector<std::pair<const json*, std::string>>& origins,
+                       std::vector<const json*>& renamed) {
+        if (!overrides.is_object()) {
+            fail(where, "expected {\"Child/Path\": {changes}}");
+            return;
+        }
+        struct Target {
+            json* node;
+            const json* changes;
+            Where where;
+        };
+        std::vector<Target> targets;
+        for (auto o = overrides.begin(); o != overrides.end(); ++o) {
+            const Where at = where.at(o.key());
+            if (!o->is_object()) {
+                fail(at, "expected an object of changes");
                 return;
             }
-            for (auto o = it->begin(); o != it->end() && !failed(); ++o) {
-                json* target = o.key().empty() ? &patched : findDescendant(patched, o.key());
-                if (target == nullptr) {
-                    fail(where.at("overrides").at(o.key()),
-                         "the template has no child \"" + o.key() + "\"");
+            if (!checkKeys(*o, at, kOverrideKeys)) {
+                return;
+            }
+            ObjectPlan changed;
+            applyObjectKeys(*o, at, changed);
+            if (failed()) {
+                return;
+            }
+            json* target = o.key().empty() ? &patched : findDescendant(patched, o.key());
+            if (target == nullptr) {
+                fail(at, "the template has no child \"" + o.key() + "\"");
+                return;
+            }
+            targets.push_back({target, &*o, at});
+        }
+        for (const Target& t : targets) {
+            bool isRoot = t.node == &patched;
+            patchKeys(*t.node, *t.changes, isRoot);
+            if (auto name = t.changes->find("name"); name != t.changes->end() && !isRoot) {
+                renames_[t.node] = Rename{name->get<std::string>(), unit};
+                renamed.push_back(t.node);
+            }
+            if (auto set = t.changes->find("set"); set != t.changes->end()) {
+                applySet(*t.node, *set, t.where.at("set"), origins);
+                if (failed()) {
                     return;
-                }
-                if (!o->is_object()) {
-                    fail(where.at("overrides").at(o.key()), "expected an object of changes");
-                    return;
-                }
-                patchKeys(*target, *o);
-                if (auto s = o->find("set"); s != o->end()) {
-                    applySet(*target, *s, where.at("overrides").at(o.key()).at("set"));
                 }
             }
         }
-        if (failed()) {
-            return;
-        }
-        // The template's root is "" in its own names.
-        std::size_t unit = newUnit();
+    }
+
+    void planTemplateRoot(const json& node, const Where& where, const Where& templateWhere,
+                          const json& patched, const Scopes& scopes, std::size_t unit,
+                          ObjectPlan& out, int depth) {
         applyObjectKeys(patched, templateWhere, out);
         if (failed()) {
             return;
         }
-        std::string ownName = out.name;
-        registerPaths(scopes, ownName, out);
+        std::vector<std::string> names = namesIn(scopes, node, out);
+        registerPaths(scopes, names, out);
+        // The template's root is "" in its own names.
         out.paths.emplace_back(unit, "");
-        units_[unit].insert("");
-        auto allScopes = childScopes(scopes, ownName);
-        allScopes.emplace_back(unit, "");
+        units_[unit].try_emplace("");
+        Scopes inner = childScopes(scopes, names);
+        inner.emplace_back(unit, "");
         if (auto it = patched.find("components"); it != patched.end()) {
             planComponents(*it, templateWhere.at("components"), unit, out);
         }
         if (auto it = patched.find("children"); it != patched.end()) {
-            planChildren(*it, templateWhere.at("children"), allScopes, out, depth + 1);
+            planChildren(*it, templateWhere.at("children"), inner, out, depth + 1);
         }
         // What the placing file adds speaks the placing file's names.
         if (auto it = node.find("components"); it != node.end()) {
             planComponents(*it, where.at("components"), scopes.back().first, out);
         }
         if (auto it = node.find("children"); it != node.end()) {
-            planChildren(*it, where.at("children"), childScopes(scopes, ownName), out, depth + 1);
+            planChildren(*it, where.at("children"), childScopes(scopes, names), out, depth + 1);
         }
     }
 
@@ -531,8 +658,12 @@ private:
         return &cache.emplace(path, TemplateCacheEntry{std::move(*doc), file}).first->second;
     }
 
-    std::vector<std::set<std::string>> units_;
+    // Per naming unit, every path and the component types of the object at it.
+    std::vector<std::map<std::string, std::vector<const ComponentRegistry::Type*>>> units_;
     std::vector<Required> required_;
+    std::map<const json*, Rename> renames_;
+    std::map<std::pair<const json*, std::string>, Where> setOrigins_;
+    std::vector<std::string> placing_;
     std::size_t currentUnit_ = 0;
     Where currentWhere_;
     std::string error_;
@@ -596,8 +727,8 @@ std::shared_ptr<const Plan> planTemplate(const std::string& path) {
     auto plan = std::make_shared<Plan>();
     std::size_t outer = planner.newUnit();
     json placement = {{"template", path}};
-    planner.planObject(placement, Where{"instantiate(\"" + path + "\")", "", ""},
-                       {{outer, ""}}, plan->root, 0);
+    planner.planObject(placement, Where{"instantiate(\"" + path + "\")", "", ""}, {{outer, ""}},
+                       plan->root, 0);
     planner.checkReferences();
     if (planner.failed()) {
         Log::error("content: " + planner.error());
@@ -636,7 +767,9 @@ bool ContentLoader::loadProject() {
     return true;
 }
 
-void ContentLoader::install() { Engine::current().scenes().setPreparer(&ContentLoader::prepareScene); }
+void ContentLoader::install() {
+    Engine::current().scenes().setPreparer(&ContentLoader::prepareScene);
+}
 
 std::function<void()> ContentLoader::prepareScene(const std::string& name) {
     std::string file;
@@ -650,6 +783,13 @@ std::function<void()> ContentLoader::prepareScene(const std::string& name) {
     if (!doc->is_object() || !(*doc)["objects"].is_array()) {
         Log::error("content: " + file + ": a scene needs an \"objects\" array");
         return nullptr;
+    }
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
+        if (it.key() != "objects") {
+            Log::error("content: " + where.at(it.key()).str() + ": unknown key \"" + it.key() +
+                       "\"");
+            return nullptr;
+        }
     }
     Planner planner;
     auto plan = std::make_shared<Plan>();

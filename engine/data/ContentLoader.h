@@ -22,7 +22,8 @@ class Transform;
 // A placement: {"template": "Man/Man1", the object keys above to change the template's root,
 //               "set": {T: {fields}} for the root's components,
 //               "overrides": {"Child/Path": {object keys, "set"}} for its descendants (paths and
-//               references here speak the template's names), and "components" / "children"
+//               references here speak the template's names, and a child renamed here keeps its
+//               old name for the template's own references), and "components" / "children"
 //               added in the placing file's names}
 // A scene:     {"objects": [objects and placements]}
 class ContentLoader {

@@ -1,8 +1,12 @@
 #include "engine/data/EngineTypes.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/sdk/SdkTypes.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTypes.h"
 
 namespace glintmoor {
 
@@ -14,6 +18,10 @@ void EngineTypes::registerAll(ComponentRegistry& registry) {
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane);
     registry.add<Image>("Image").field("color", &Image::color);
+    RenderTypes::registerAll(registry);
+    AudioTypes::registerAll(registry);
+    SdkTypes::registerAll(registry);
+    UiTypes::registerAll(registry);
 }
 
 }  // namespace glintmoor

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -31,6 +31,10 @@ class PlanContext {
 public:
     virtual ~PlanContext() = default;
     virtual void requireObject(const std::string& path) = 0;
+    // The object at `path` must carry a component for which `isA` holds; `type` names the
+    // component type in messages.
+    virtual void requireComponent(const std::string& path, const std::type_info& type,
+                                  std::function<bool(const Component&)> isA) = 0;
     virtual bool resourceExists(const std::string& path) const = 0;
 };
 
@@ -271,8 +275,8 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<ResourcePath> {
     static std::string typeName() { return "resource"; }
-    static std::optional<FieldWriter<ResourcePath>> plan(const nlohmann::json& v,
-                                                         PlanContext& ctx, std::string& error) {
+    static std::optional<FieldWriter<ResourcePath>> plan(const nlohmann::json& v, PlanContext& ctx,
+                                                         std::string& error) {
         if (!v.is_string()) {
             error = "expected a resource path string, got " + detail::describe(v);
             return std::nullopt;
@@ -308,9 +312,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 // "." for a template's root). A component reference names the object that carries it.
 template <class T>
 struct FieldCodec<Ref<T>> {
-    static std::string typeName() {
-        return std::is_same_v<T, GameObject> ? "object" : "component";
-    }
+    static std::string typeName() { return std::is_same_v<T, GameObject> ? "object" : "component"; }
     static std::optional<FieldWriter<Ref<T>>> plan(const nlohmann::json& v, PlanContext& ctx,
                                                    std::string& error) {
         if (v.is_null()) {
@@ -321,18 +323,19 @@ struct FieldCodec<Ref<T>> {
             return std::nullopt;
         }
         std::string path = v.get<std::string>();
-        ctx.requireObject(path);
+        if constexpr (std::is_same_v<T, GameObject>) {
+            ctx.requireObject(path);
+        } else {
+            ctx.requireComponent(path, typeid(T), [](const Component& c) {
+                return dynamic_cast<const T*>(&c) != nullptr;
+            });
+        }
         return FieldWriter<Ref<T>>([path](Ref<T>& out, const BuildContext& build) {
             GameObject* target = build.findObject(path);
             if constexpr (std::is_same_v<T, GameObject>) {
                 out = target;
             } else {
-                T* component = target != nullptr ? target->getComponent<T>() : nullptr;
-                if (target != nullptr && component == nullptr) {
-                    Log::error("content: object \"" + path +
-                               "\" has no component of the referenced type");
-                }
-                out = component;
+                out = target != nullptr ? target->getComponent<T>() : nullptr;
             }
         });
     }
@@ -356,13 +359,12 @@ struct FieldCodec<std::vector<E>> {
             }
             items.push_back(std::move(*item));
         }
-        return FieldWriter<std::vector<E>>(
-            [items](std::vector<E>& out, const BuildContext& build) {
-                out.assign(items.size(), E{});
-                for (std::size_t i = 0; i < items.size(); ++i) {
-                    items[i](out[i], build);
-                }
-            });
+        return FieldWriter<std::vector<E>>([items](std::vector<E>& out, const BuildContext& build) {
+            out.assign(items.size(), E{});
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                items[i](out[i], build);
+            }
+        });
     }
 };
 

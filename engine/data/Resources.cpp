@@ -67,18 +67,39 @@ std::optional<std::string> Resources::loadText(const std::string& path) {
     return text;
 }
 
+std::optional<nlohmann::json> Resources::parseJson(const std::string& text, std::string& error) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The byte count points at the end of the token the parser choked on.
+        std::size_t line = 1;
+        std::size_t column = 1;
+        for (std::size_t i = 0; i < text.size() && i + 1 < e.byte; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        error =
+            "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
+        return std::nullopt;
+    }
+}
+
 std::optional<nlohmann::json> Resources::loadJson(const std::string& path) {
-    auto text = loadText(path.ends_with(".json") ? path : path + ".json");
+    const std::string jsonPath = path.ends_with(".json") ? path : path + ".json";
+    auto text = loadText(jsonPath);
     if (!text) {
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::error("resources: " + path + ".json is not valid JSON (byte " +
-                   std::to_string(e.byte) + ")");
-        return std::nullopt;
+    std::string error;
+    auto doc = parseJson(*text, error);
+    if (!doc) {
+        Log::error("resources: " + resolve(jsonPath).value_or(jsonPath) + ": " + error);
     }
+    return doc;
 }
 
 GameObject* Resources::instantiate(const std::string& path, Transform* parent) {

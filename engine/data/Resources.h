@@ -1,11 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 namespace glintmoor {
 
@@ -23,6 +22,8 @@ public:
     // The parsed JSON of "<path>.json"; nullopt, logged with the file and the place, when it is
     // missing or malformed.
     static std::optional<nlohmann::json> loadJson(const std::string& path);
+    // Parses JSON text; nullopt, with `error` naming the line and column, when it is malformed.
+    static std::optional<nlohmann::json> parseJson(const std::string& text, std::string& error);
     // The file a resource path names, if it exists (extensions tried as for loadText).
     static std::optional<std::string> resolve(const std::string& path);
     static bool exists(const std::string& path) { return resolve(path).has_value(); }

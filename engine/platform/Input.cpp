@@ -1,34 +1,85 @@
 #include "engine/platform/Input.h"
 
+#include <utility>
+
 namespace glintmoor {
 namespace {
 
-struct Pointer {
+struct State {
     glm::vec2 position{0.0f};
     bool down = false;
+    std::vector<Input::PointerEvent> queue;
+    bool backQueued = false;
+    bool backThisFrame = false;
 };
 
-Pointer& pointer() {
-    static Pointer p;
-    return p;
+State& state() {
+    static State s;
+    return s;
 }
 
 }  // namespace
 
 glm::vec2 Input::pointerPosition() {
-    return pointer().position;
+    return state().position;
 }
 
 void Input::setPointerPosition(glm::vec2 screenPixels) {
-    pointer().position = screenPixels;
+    state().position = screenPixels;
 }
 
 bool Input::isPointerDown() {
-    return pointer().down;
+    return state().down;
 }
 
 void Input::setPointerDown(bool down) {
-    pointer().down = down;
+    state().down = down;
+}
+
+void Input::queuePointerEvent(PointerEvent event) {
+    state().queue.push_back(event);
+}
+
+void Input::queuePointerDown(glm::vec2 screenPixels) {
+    queuePointerEvent({PointerEvent::Kind::Down, screenPixels});
+}
+
+void Input::queuePointerMove(glm::vec2 screenPixels) {
+    queuePointerEvent({PointerEvent::Kind::Move, screenPixels});
+}
+
+void Input::queuePointerUp(glm::vec2 screenPixels) {
+    queuePointerEvent({PointerEvent::Kind::Up, screenPixels});
+}
+
+std::vector<Input::PointerEvent> Input::takePointerEvents() {
+    std::vector<PointerEvent> taken;
+    taken.swap(state().queue);
+    return taken;
+}
+
+bool Input::hasQueuedPointerEvents() {
+    return !state().queue.empty();
+}
+
+void Input::queueBackKey() {
+    state().backQueued = true;
+}
+
+bool Input::backKeyPressed() {
+    return state().backThisFrame;
+}
+
+void Input::setBackKeyPressed(bool pressed) {
+    state().backThisFrame = pressed;
+}
+
+bool Input::takeQueuedBackKey() {
+    return std::exchange(state().backQueued, false);
+}
+
+void Input::reset() {
+    state() = State{};
 }
 
 }  // namespace glintmoor

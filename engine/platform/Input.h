@@ -1,17 +1,49 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 namespace glintmoor {
 
-// The one finger the game follows. Positions are screen pixels with the origin at the
-// bottom-left corner and y up. The window and the headless driver feed it; the game only reads.
+// The one finger the game follows, and the back key. Positions are screen pixels with the origin
+// at the bottom-left corner and y up. The platform (the window, the headless driver) queues what
+// the finger did between frames; the engine's input routing takes the queue at the start of each
+// frame and, as it delivers each event, moves the position and the down state on, so whoever is
+// told of a touch reads the point of that touch. The game only reads.
 class Input {
 public:
+    struct PointerEvent {
+        enum class Kind { Down, Move, Up };
+        Kind kind = Kind::Down;
+        glm::vec2 position{0.0f};
+    };
+
     static glm::vec2 pointerPosition();
     static void setPointerPosition(glm::vec2 screenPixels);
     static bool isPointerDown();
     static void setPointerDown(bool down);
+
+    // Platform side: what the finger did, in order.
+    static void queuePointerEvent(PointerEvent event);
+    static void queuePointerDown(glm::vec2 screenPixels);
+    static void queuePointerMove(glm::vec2 screenPixels);
+    static void queuePointerUp(glm::vec2 screenPixels);
+    // Routing side: everything queued since the last call, oldest first.
+    static std::vector<PointerEvent> takePointerEvents();
+    static bool hasQueuedPointerEvents();
+
+    // Platform side: the back key went down; the next frame's input step reports it.
+    static void queueBackKey();
+    // True during the one frame whose input step took a queued back key press.
+    static bool backKeyPressed();
+    // Sets this frame's back key flag; the input step calls it every frame with what was queued.
+    static void setBackKeyPressed(bool pressed);
+    // Takes a queued back key press, if any.
+    static bool takeQueuedBackKey();
+
+    // Finger up at the origin, nothing queued, no back key: how a new engine starts.
+    static void reset();
 };
 
 }  // namespace glintmoor

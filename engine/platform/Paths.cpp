@@ -22,8 +22,9 @@ std::string envOr(const char* name, const std::string& fallback) {
 std::string Paths::dataDir() {
     std::string dir = envOr("GLINTMOOR_DATA_DIR", "");
     if (dir.empty()) {
+        // The XDG rules say a relative folder there is invalid and must be ignored.
         std::string xdg = envOr("XDG_DATA_HOME", "");
-        if (!xdg.empty()) {
+        if (!xdg.empty() && xdg.front() == '/') {
             dir = join(xdg, "glintmoor");
         } else {
             dir = join(join(envOr("HOME", "."), ".local/share"), "glintmoor");
@@ -48,7 +49,9 @@ std::string Paths::contentDir() {
     return GLINTMOOR_SOURCE_CONTENT_DIR;
 }
 
-void Paths::setExecutablePath(const std::string& path) { executablePath() = path; }
+void Paths::setExecutablePath(const std::string& path) {
+    executablePath() = path;
+}
 
 std::string Paths::join(const std::string& a, const std::string& b) {
     return (std::filesystem::path(a) / b).string();

@@ -7,7 +7,8 @@ namespace glintmoor {
 // Where the game reads its content and writes its saved state, logs and caches.
 class Paths {
 public:
-    // $GLINTMOOR_DATA_DIR, else $XDG_DATA_HOME/glintmoor, else ~/.local/share/glintmoor.
+    // $GLINTMOOR_DATA_DIR, else $XDG_DATA_HOME/glintmoor (when absolute), else
+    // ~/.local/share/glintmoor.
     // Created when missing. Read from the environment on every call so tests can redirect it.
     static std::string dataDir();
 

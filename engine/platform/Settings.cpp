@@ -1,9 +1,13 @@
 #include "engine/platform/Settings.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -39,7 +43,9 @@ Settings& Settings::instance() {
     return settings;
 }
 
-Settings::Settings() { reload(); }
+Settings::Settings() {
+    reload();
+}
 
 void Settings::reload() {
     values_ = nlohmann::json::object();
@@ -85,29 +91,49 @@ std::string Settings::getString(const std::string& key, const std::string& fallb
 int Settings::getInt(const std::string& key, int fallback) const {
     if (auto env = fromEnvironment(key)) {
         char* end = nullptr;
-        long parsed = std::strtol(env->c_str(), &end, 10);
-        if (end == env->c_str() || *end != '\0') {
+        errno = 0;
+        long long parsed = std::strtoll(env->c_str(), &end, 10);
+        if (end == env->c_str() || *end != '\0' || errno == ERANGE || !std::in_range<int>(parsed)) {
             Log::error("settings: " + environmentName(key) + " is not an integer; using default");
             return fallback;
         }
         return static_cast<int>(parsed);
     }
     const nlohmann::json* v = fromFiles(key);
-    return (v != nullptr && v->is_number()) ? v->get<int>() : fallback;
+    if (v == nullptr) {
+        return fallback;
+    }
+    if (v->is_number_unsigned() && std::in_range<int>(v->get<std::uint64_t>())) {
+        return static_cast<int>(v->get<std::uint64_t>());
+    }
+    if (v->is_number_integer() && !v->is_number_unsigned() &&
+        std::in_range<int>(v->get<std::int64_t>())) {
+        return static_cast<int>(v->get<std::int64_t>());
+    }
+    Log::error("settings: " + key + " is not an integer; using default");
+    return fallback;
 }
 
 float Settings::getFloat(const std::string& key, float fallback) const {
     if (auto env = fromEnvironment(key)) {
         char* end = nullptr;
+        errno = 0;
         float parsed = std::strtof(env->c_str(), &end);
-        if (end == env->c_str() || *end != '\0') {
+        if (end == env->c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(parsed)) {
             Log::error("settings: " + environmentName(key) + " is not a number; using default");
             return fallback;
         }
         return parsed;
     }
     const nlohmann::json* v = fromFiles(key);
-    return (v != nullptr && v->is_number()) ? v->get<float>() : fallback;
+    if (v == nullptr) {
+        return fallback;
+    }
+    if (v->is_number() && std::isfinite(v->get<float>())) {
+        return v->get<float>();
+    }
+    Log::error("settings: " + key + " is not a number; using default");
+    return fallback;
 }
 
 bool Settings::getBool(const std::string& key, bool fallback) const {
@@ -122,12 +148,21 @@ bool Settings::getBool(const std::string& key, bool fallback) const {
         return fallback;
     }
     const nlohmann::json* v = fromFiles(key);
-    if (v != nullptr && v->is_boolean()) {
+    if (v == nullptr) {
+        return fallback;
+    }
+    if (v->is_boolean()) {
         return v->get<bool>();
     }
-    return (v != nullptr && v->is_number()) ? v->get<double>() != 0.0 : fallback;
+    if (v->is_number()) {
+        return v->get<double>() != 0.0;
+    }
+    Log::error("settings: " + key + " is not a boolean; using default");
+    return fallback;
 }
 
-void Settings::set(const std::string& key, const nlohmann::json& value) { values_[key] = value; }
+void Settings::set(const std::string& key, const nlohmann::json& value) {
+    values_[key] = value;
+}
 
 }  // namespace glintmoor

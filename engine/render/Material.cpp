@@ -1,8 +1,7 @@
 #include "engine/render/Material.h"
 
-#include <unordered_map>
-
 #include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
@@ -136,7 +135,9 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& doc, std::str
     return m;
 }
 
-void Material::clearCache() { cache().clear(); }
+void Material::clearCache() {
+    cache().clear();
+}
 
 std::shared_ptr<Material> Material::instance() const {
     auto copy = std::make_shared<Material>(*this);

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
-#include <string>
-
-#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Color.h"
 

@@ -27,7 +27,9 @@ glm::vec3 randomPointInSphere(float radius) {
 
 }  // namespace
 
-void ParticleSystem::awake() { Engine::current().service<ParticleSimulation>().add(*this); }
+void ParticleSystem::awake() {
+    Engine::current().service<ParticleSimulation>().add(*this);
+}
 
 void ParticleSystem::onEnable() {
     if (playOnAwake) {
@@ -62,7 +64,9 @@ void ParticleSystem::stop() {
     emitting_ = false;
 }
 
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::emit(int count) {
     int room = std::max(0, maxParticles - particleCount());
@@ -84,8 +88,9 @@ void ParticleSystem::emit(int count) {
 }
 
 glm::vec3 ParticleSystem::worldPosition(const Particle& particle) const {
-    return simulationSpace == SimulationSpace::World ? particle.position
-                                                     : transform().transformPoint(particle.position);
+    return simulationSpace == SimulationSpace::World
+               ? particle.position
+               : transform().transformPoint(particle.position);
 }
 
 void ParticleSystem::simulate(float delta) {

@@ -11,9 +11,9 @@ std::shared_ptr<Material> Renderer::material() {
         materials.push_back(nullptr);
     }
     std::shared_ptr<Material>& first = materials.front();
-    if (first == nullptr || first != ownCopy_) {
-        ownCopy_ = first != nullptr ? first->instance()
-                                    : std::make_shared<Material>("Default (Instance)");
+    if (first == nullptr) {
+        ownCopy_ =
+            first != nullptr ? first->instance() : std::make_shared<Material>("Default (Instance)");
         first = ownCopy_;
     }
     return ownCopy_;

@@ -19,6 +19,9 @@ class Hand;
 class GameController : public BaseController {
 public:
     static constexpr float Depth = 0.0f;
+    static constexpr float adsCheckDelay = 1.0f;
+    // A fresh game's first run is two small levels, whatever the remote settings say.
+    static constexpr int firstRunLength = 2;
 
     static void registerType(ComponentRegistry& registry);
     // The controller of the running scene, or null.
@@ -62,6 +65,12 @@ public:
     void setTheme();
     void onManChanged();
     static std::string GetGALevelIndex(int lvelIndex);
+
+private:
+    // The small levels of the current run: two on a fresh game, else the remote count.
+    static int runLength();
+    void drawLevelDots();
+    void showTutorials();
 };
 
 }  // namespace glintmoor

@@ -6,6 +6,31 @@
 #include "game/core/DestroyOnEditor.h"
 #include "game/core/DontDestroy.h"
 #include "game/core/HelpManager.h"
+#include "game/core/BaseController.h"
+#include "game/core/GameController.h"
+#include "game/core/LoadingController.h"
+#include "game/core/SceneAnimCoverManager.h"
+#include "game/core/SceneAnimCoverManager2.h"
+#include "game/core/Splash.h"
+#include "game/hands/Hand.h"
+#include "game/hands/HandDealIce.h"
+#include "game/hands/HandTypes.h"
+#include "game/hands/TwoHands.h"
+#include "game/level_objects/Door.h"
+#include "game/level_objects/Enemy1.h"
+#include "game/level_objects/Enemy2.h"
+#include "game/level_objects/GuideHelp.h"
+#include "game/level_objects/Help.h"
+#include "game/level_objects/LaserShooter.h"
+#include "game/level_objects/Lock.h"
+#include "game/level_objects/Man.h"
+#include "game/level_objects/Money.h"
+#include "game/level_objects/Spring.h"
+#include "game/level_objects/Thorn.h"
+#include "game/level_objects/Tnt.h"
+#include "game/level_objects/Water.h"
+#include "game/services/analytics/AnalyticsImp.h"
+#include "game/ui/dialogs/DialogTypes.h"
 
 namespace glintmoor {
 
@@ -16,6 +41,33 @@ void GameSetup::registerTypes() {
     DontDestroy::registerType(registry);
     DestroyOnEditor::registerType(registry);
     registry.add<HelpManager>("HelpManager");
+    // The level framework: controllers, covers, start-up, the hand base, the rescue targets.
+    BaseController::registerType(registry);
+    GameController::registerType(registry);
+    LoadingController::registerType(registry);
+    Splash::registerType(registry);
+    SceneAnimCoverManager::registerType(registry);
+    SceneAnimCoverManager2::registerType(registry);
+    HandDealIce::registerType(registry);
+    Hand::registerType(registry);
+    TwoHands::registerType(registry);
+    HandTypes::registerAll(registry);
+    Man::registerType(registry);
+    Help::registerType(registry);
+    Door::registerType(registry);
+    Lock::registerType(registry);
+    Money::registerType(registry);
+    GuideHelp::registerType(registry);
+    // The gunmen, the laser turret and the physical hazards.
+    Enemy1::registerType(registry);
+    Enemy2::registerType(registry);
+    LaserShooter::registerType(registry);
+    Tnt::registerType(registry);
+    Thorn::registerType(registry);
+    Water::registerType(registry);
+    Spring::registerType(registry);
+    AnalyticsImp::registerType(registry);
+    DialogTypes::registerAll(registry);
 }
 
 bool GameSetup::init() {

@@ -10,6 +10,8 @@
 #include "game/core/LevelData.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"
+#include "game/core/SceneAnimCoverManager.h"
+#include "game/core/SceneAnimCoverManager2.h"
 
 namespace glintmoor {
 namespace {
@@ -164,8 +166,20 @@ bool LevelManager::isBonusLevel() const {
            (current - bonusStartLevel) % bonusLevelInterval == 0;
 }
 
-void LevelManager::loadScene(const std::string& sceneName, [[maybe_unused]] bool bigCover) {
-    // The covers will take over this load: bigCover (sceneAnimBig) = full-screen, else light.
+void LevelManager::loadScene(const std::string& sceneName, bool bigCover) {
+    if (bigCover && SceneAnimCoverManager::Instance != nullptr) {
+        SceneAnimCoverManager::Instance->LoadScene(sceneName);
+        return;
+    }
+    if (!bigCover && SceneAnimCoverManager2::Instance != nullptr) {
+        SceneAnimCoverManager2::Instance->LoadScene(sceneName);
+        return;
+    }
+    // Every scene that starts a level holds the persistent object with both covers; without
+    // it the level still loads, only uncovered.
+    Log::error(std::string("vrd LevelManager: no ") + (bigCover ? "full-screen" : "light") +
+               " cover in \"" + Engine::current().scenes().activeScene().name() +
+               "\"; loading " + sceneName + " without it");
     Engine::current().scenes().loadScene(sceneName);
 }
 

@@ -1,32 +1,38 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/ResourcePath.h"
 
 namespace glintmoor {
 
 class Animator;
+class AudioClip;
 class AudioSource;
 class GameController;
-class MeshRenderer;
+class Material;
+class Renderer;
 
 // Base of every hand power: picked by touching its collider, shows whether it is the picked one,
 // animates and plays its shoot loop while the finger is down, and receives the three touch
 // operations the level controller forwards.
 class Hand : public Component {
 public:
+    static constexpr const char* resetRoutine = "resetGameControllerInteractable";
+
     static void registerType(ComponentRegistry& registry);
 
-    ResourcePath shootSound;
-    ResourcePath shootEndSound;
+    std::shared_ptr<AudioClip> shootSound;
+    std::shared_ptr<AudioClip> shootEndSound;
     Ref<Animator> animator;
-    std::vector<Ref<MeshRenderer>> renders;
-    std::vector<ResourcePath> matsIdle;
-    std::vector<ResourcePath> matsSelect;
+    std::vector<Ref<Renderer>> renders;
+    // Entry i of each belongs to renders[i].
+    std::vector<std::shared_ptr<Material>> matsIdle;
+    std::vector<std::shared_ptr<Material>> matsSelect;
     Ref<GameController> gameController;
     Ref<AudioSource> audioSource;
 
@@ -37,6 +43,7 @@ public:
 
     virtual void onTapDown();
     virtual void onTapUp();
+    // Overrides of onPointerDown and onPointerUp run these first.
     virtual void onPointerDown();
     virtual void onDrag();
     virtual void onPointerUp();
@@ -45,6 +52,10 @@ public:
     void updateMeshMat(bool isIdle);
     // True for the move hand and its subclasses.
     virtual bool isMoveHand() const { return false; }
+
+protected:
+    // Gives touches back to the level controller one frame after the picking tap.
+    Routine resetGameControllerInteractable();
 };
 
 }  // namespace glintmoor

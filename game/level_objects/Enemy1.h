@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/hands/HandDealIce.h"
@@ -13,6 +15,8 @@ class Hovl_Laser2_Enemy;
 // the ice beam freezes him.
 class Enemy1 : public HandDealIce {
 public:
+    static constexpr float laserFadeDelay = 0.5f;
+
     static void registerType(ComponentRegistry& registry);
 
     Ref<GameObject> shootAnchor;
@@ -23,9 +27,15 @@ public:
     bool isDead = false;
     bool shooted = false;
 
+    void awake() override;
+    void update() override;
+
     void toIce() override;
     void shoot(GameObject& target);
     void die(bool showBlood);
+
+private:
+    glm::vec3 muzzle() const;
 };
 
 }  // namespace glintmoor

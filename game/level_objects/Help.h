@@ -13,6 +13,9 @@ class Rigidbody;
 // level.
 class Help : public HandDealIce {
 public:
+    static constexpr float failDelay = 1.0f;
+    static constexpr const char* guideShowedKey = "help_guide_showed";
+
     static void registerType(ComponentRegistry& registry);
 
     Ref<GameObject> ice;
@@ -21,6 +24,10 @@ public:
     Ref<Animator> animator;
     Ref<Rigidbody> rb;
 
+    void awake() override;
+    void start() override;
+    void update() override;
+
     void toIce() override;
     void Die(bool showBlood);
     void onFail();
@@ -28,6 +35,7 @@ public:
 
 private:
     bool _isDead = false;
+    bool pointerWasDown_ = false;
 };
 
 }  // namespace glintmoor

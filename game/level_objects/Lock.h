@@ -5,7 +5,8 @@
 
 namespace glintmoor {
 
-// The lock that holds the man; any hand whose action reaches it removes it.
+// The lock that holds the man; any hand whose action reaches it removes it, except while the
+// first tutorial step wants the water frozen first.
 class Lock : public Component {
 public:
     static void registerType(ComponentRegistry& registry);

@@ -3,11 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
 class Animator;
+class Collider;
 class Rigidbody;
 
 // The man to rescue: stands behind the lock, runs the level's path to the door once freed, and
@@ -15,6 +17,11 @@ class Rigidbody;
 class Man : public Component {
 public:
     static constexpr float moveSpeed = 3.0f;
+    static constexpr float winDelay = 2.0f;
+    static constexpr float failDelay = 2.0f;
+    static constexpr const char* runPathName = "RunPath";
+    static constexpr const char* escapeRoutine = "escape";
+
     static void registerType(ComponentRegistry& registry);
 
     Ref<GameObject> blood;
@@ -25,12 +32,17 @@ public:
     bool win = false;
     int pathIndex = 0;
 
+    void awake() override;
+    void onTriggerEnter(Collider& other) override;
+
     void Escape();
     void Die(bool showBlood);
     bool isDead() const { return _isDead; }
     void copyStatusFromOther(Man& man);
 
 private:
+    Routine escape();
+
     bool _isDead = false;
 };
 

@@ -14,6 +14,12 @@ namespace glintmoor {
 class Tnt : public Component {
 public:
     static constexpr float explodeForce = 2000.0f;
+    static constexpr float blastRadius = 3.0f;
+    // The blast sphere starts this far behind the play plane and sweeps through it.
+    static constexpr float blastBackOffset = 2.0f;
+    // A release later than this after the last drag step is a drop, not a throw.
+    static constexpr float throwWindow = 0.2f;
+
     static void registerType(ComponentRegistry& registry);
 
     ResourcePath effectPrefab;
@@ -21,10 +27,15 @@ public:
     std::vector<glm::vec3> cachePos;
     std::vector<float> cacheTime;
 
+    void onCollisionEnter(const Collision& collision) override;
+
     void explode();
     void onDragBegin(const glm::vec3& pos);
     void onDrag(const glm::vec3& pos);
     void onDragEnd();
+
+private:
+    bool exploded_ = false;
 };
 
 }  // namespace glintmoor

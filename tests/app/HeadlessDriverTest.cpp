@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -30,8 +31,14 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// How the program is started: by its full path from here, or by name through PATH from `cwd`.
+struct Start {
+    bool jsonLines = true;
+    std::string cwd;
+};
+
 // Runs the built program with `args` and a data folder of its own, reading the shipped content.
-ProgramRun runProgram(const std::vector<std::string>& args, bool jsonLines = true) {
+ProgramRun runProgram(const std::vector<std::string>& args, const Start& start = {}) {
     TempDir dir;
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -41,7 +48,14 @@ ProgramRun runProgram(const std::vector<std::string>& args, bool jsonLines = tru
         }
     }
     env.push_back("GLINTMOOR_DATA_DIR=" + dir.path() + "/data");
-    std::vector<std::string> argv{GLINTMOOR_BINARY};
+    const std::string binary = GLINTMOOR_BINARY;
+    const std::string binaryDir = std::filesystem::path(binary).parent_path().string();
+    if (!start.cwd.empty()) {
+        std::erase_if(env, [](const std::string& e) { return e.starts_with("PATH="); });
+        env.push_back("PATH=" + binaryDir + ":/usr/bin:/bin");
+    }
+    std::vector<std::string> argv{
+        start.cwd.empty() ? binary : std::filesystem::path(binary).filename().string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argvPtrs;
     for (auto& a : argv) {
@@ -64,7 +78,11 @@ ProgramRun runProgram(const std::vector<std::string>& args, bool jsonLines = tru
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
             _exit(127);
         }
-        execve(argvPtrs[0], argvPtrs.data(), envPtrs.data());
+        if (!start.cwd.empty() && chdir(start.cwd.c_str()) != 0) {
+            _exit(127);
+        }
+        execve(start.cwd.empty() ? binary.c_str() : (binaryDir + "/" + argv[0]).c_str(),
+               argvPtrs.data(), envPtrs.data());
         _exit(127);
     }
     if (pid < 0) {
@@ -79,7 +97,7 @@ ProgramRun runProgram(const std::vector<std::string>& args, bool jsonLines = tru
     run.exitCode = WEXITSTATUS(status);
     run.out = readFile(outPath);
     run.err = readFile(errPath);
-    std::istringstream lines(jsonLines ? run.out : std::string());
+    std::istringstream lines(start.jsonLines ? run.out : std::string());
     for (std::string line; std::getline(lines, line);) {
         nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
         EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
@@ -122,6 +140,19 @@ TEST(HeadlessDriverTest, RunsTheSandboxToTheLastFrame) {
     ASSERT_FALSE(zero.lines.empty());
     EXPECT_EQ(zero.lines.back()["event"], "end");
     EXPECT_EQ(zero.lines.back()["frame"], 0);
+}
+
+TEST(HeadlessDriverTest, AProgramStartedByNameReadsItsOwnContentNotTheCurrentFolders) {
+    TempDir cwd;
+    cwd.write("content/project.json", R"({"layers": {}, "tags": []})");
+    cwd.write("content/settings.json", "{}");
+    cwd.write("content/scenes/Sandbox.json", R"({"objects": [{"name": "Stranger"}]})");
+    ProgramRun here = runProgram({"--headless", "--scene", "Sandbox", "--frames", "1"});
+    ProgramRun elsewhere =
+        runProgram({"--headless", "--scene", "Sandbox", "--frames", "1"}, Start{true, cwd.path()});
+    ASSERT_EQ(elsewhere.exitCode, 0) << elsewhere.out << elsewhere.err;
+    ASSERT_FALSE(elsewhere.lines.empty());
+    EXPECT_EQ(elsewhere.lines.back(), here.lines.back());
 }
 
 TEST(HeadlessDriverTest, TheSameCommandPrintsTheSameLines) {
@@ -173,7 +204,7 @@ TEST(HeadlessDriverTest, BadOptionsExitWithAMessageOnStandardError) {
 }
 
 TEST(HeadlessDriverTest, HelpPrintsTheUsage) {
-    ProgramRun run = runProgram({"--help"}, false);
+    ProgramRun run = runProgram({"--help"}, Start{false, ""});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -45,12 +46,27 @@ public:
         enemy2Defense = 24,
         tnt = 25,
     };
+    static constexpr int soundCount = 26;
     static std::string SoundName(Sound sound);
+    // The member of that exact name, if there is one.
+    static std::optional<Sound> SoundFromName(const std::string& name);
 
     // Creates the "SoundManager" object on first use.
     static SoundManager& Instance();
 
+    Ref<AudioSource> audioSource;
+    Ref<AudioSource> bgAudioSource;
+    // A clip that could not be loaded is kept as null, so it is looked for only once.
+    std::map<Sound, std::shared_ptr<AudioClip>> soundCache;
+    std::shared_ptr<AudioClip> bg_normal;
+    bool isSoundOn = true;
+    bool isMusicOn = false;
+
+    void awake() override;
+    void onDestroy() override;
+
     void playSound(Sound sound);
+    // A name that is no member is a caller's error: asserted, and logged in release builds.
     void playSound(const std::string& sound);
     void playSound(const std::shared_ptr<AudioClip>& clip);
     void stopCurrentSound();
@@ -58,6 +74,14 @@ public:
     void stopBg();
     void pauseBg();
     void resumeBg();
+    std::shared_ptr<AudioClip> getBgClip() const { return bg_normal; }
+    void noSlowdown();
+
+    void onMusicStatusChanged();
+    void onSoundStatusChanged();
+
+private:
+    static SoundManager* instance_;
 };
 
 }  // namespace glintmoor

@@ -130,8 +130,8 @@ TEST_F(ComponentRegistryTest, RejectsValuesOfTheWrongShapeNamingTheField) {
         SCOPED_TRACE(c.fields);
         ErrorCapture errors;
         EXPECT_FALSE(prepare("Bad", sceneWithFields(c.fields)));
-        ASSERT_EQ(errors.lines.size(), 1u) << errors.joined();
-        const std::string& line = errors.lines[0];
+        EXPECT_EQ(errors.lines.size(), 1u) << errors.joined();
+        const std::string line = errors.joined();
         EXPECT_NE(line.find("scenes/Bad.json"), std::string::npos) << line;
         EXPECT_NE(line.find("/objects/0/components/0/" + c.field), std::string::npos) << line;
         EXPECT_NE(line.find(c.message), std::string::npos) << line;

@@ -31,13 +31,14 @@ std::vector<std::string> rootNames(Engine& engine) {
     return names;
 }
 
-// A crate with a lid; its Marker points at its own lid, its Prober watches the crate itself.
+// A crate with a lid. Its Prober comes first, so its creation hook can only see the Marker
+// after it and the lid if the whole crate is built before any hook runs.
 constexpr const char* kCrate = R"({
     "name": "Crate", "tag": "Door", "layer": "SOLID", "position": [1, 0, 0],
     "components": [
+        {"type": "Prober", "watched": "Lid"},
         {"type": "AllFields", "count": 1, "target": "Lid", "targets": [".", "", "Lid/Hinge"]},
-        {"type": "Marker", "value": 3},
-        {"type": "Prober", "watched": "Lid"}
+        {"type": "Marker", "value": 3}
     ],
     "children": [{"name": "Lid", "position": [0, 1, 0], "children": [{"name": "Hinge"}]}]
 })";

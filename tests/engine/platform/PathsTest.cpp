@@ -13,6 +13,9 @@ namespace {
 
 TEST(PathsTest, DataDirFallsBackFromOwnVariableToXdgToHome) {
     TempDir tmp;
+    // A relative folder would land in the current one; keep that inside the test's own.
+    const std::filesystem::path previousCwd = std::filesystem::current_path();
+    std::filesystem::current_path(tmp.path());
     struct Case {
         std::optional<std::string> own;
         std::optional<std::string> xdg;
@@ -37,7 +40,8 @@ TEST(PathsTest, DataDirFallsBackFromOwnVariableToXdgToHome) {
         EXPECT_EQ(Paths::dataDir(), c.expected);
         EXPECT_TRUE(std::filesystem::is_directory(c.expected));
     }
-    EXPECT_FALSE(std::filesystem::exists("relative/xdg"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() + "/relative/xdg"));
+    std::filesystem::current_path(previousCwd);
 }
 
 TEST(PathsTest, ContentDirPrefersTheVariableThenTheFolderBesideTheProgram) {

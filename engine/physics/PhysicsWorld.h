@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace glintmoor {
+
+class Collider;
+class Rigidbody;
+
+// The engine's rigid-body simulation (Bullet), created on first use. Each physics step it pushes
+// game-side changes (new, removed and moved bodies and colliders, changed fields) into Bullet,
+// steps 0.02 s, writes the moved bodies back into their transforms and then calls the contact and
+// trigger hooks of what began, went on or stopped touching. Bodies and colliders added or removed
+// from those hooks join or leave the world once they have all run.
+class PhysicsWorld : public EngineService {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The running engine's world (created if needed).
+    static PhysicsWorld& current();
+
+    glm::vec3 gravity() const;
+    void setGravity(const glm::vec3& gravity);
+
+    // Colliders on the two layers neither touch nor report contacts (all pairs collide at first).
+    void ignoreLayerCollision(int layerA, int layerB, bool ignore);
+    bool getIgnoreLayerCollision(int layerA, int layerB) const;
+
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void setQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+
+    // One step of `delta` seconds; the engine calls it from its physics-step hook.
+    void step(float delta);
+    // Brings Bullet up to date with the game side; queries do it themselves.
+    void syncTransforms();
+
+    // Queries. Directions need not be unit length; distances are cut to kMaxQueryDistance.
+    static constexpr float kMaxQueryDistance = 1000.0f;
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 int layerMask, RaycastHit* hit);
+    std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                       float maxDistance, int layerMask);
+    std::vector<RaycastHit> sphereCastAll(const glm::vec3& origin, float radius,
+                                          const glm::vec3& direction, float maxDistance,
+                                          int layerMask);
+    std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, int layerMask);
+
+    // Bodies and fixed or trigger objects in Bullet after the last sync.
+    std::size_t collisionObjectCount() const;
+
+    // Plumbing for Rigidbody and Collider.
+    void add(Rigidbody& body);
+    void remove(Rigidbody& body);
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    glm::vec3 velocity(const Rigidbody& body) const;
+    void setVelocity(Rigidbody& body, const glm::vec3& v);
+    glm::vec3 angularVelocity(const Rigidbody& body) const;
+    void setAngularVelocity(Rigidbody& body, const glm::vec3& w);
+    void addForce(Rigidbody& body, const glm::vec3& force, const glm::vec3* position,
+                  ForceMode mode);
+    void addTorque(Rigidbody& body, const glm::vec3& torque, ForceMode mode);
+    void movePosition(Rigidbody& body, const glm::vec3& position);
+    void moveRotation(Rigidbody& body, const glm::quat& rotation);
+    glm::vec3 worldCenterOfMass(const Rigidbody& body) const;
+    void sleep(Rigidbody& body);
+    void wakeUp(Rigidbody& body);
+    bool isSleeping(const Rigidbody& body) const;
+    Bounds bounds(const Collider& collider);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    std::size_t hookId_ = 0;
+    bool queriesHitTriggers_ = true;
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,80 @@
+#include "engine/sdk/AnalyticsLog.h"
+
+#include <cassert>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+
+namespace glintmoor {
+
+AnalyticsLog& AnalyticsLog::instance() {
+    return Engine::current().service<AnalyticsLog>();
+}
+
+void AnalyticsLog::append(std::string sdk, std::string kind, std::string name,
+                          nlohmann::ordered_json parameters) {
+    Entry entry{std::move(sdk), std::move(kind), std::move(name), std::move(parameters),
+                Engine::current().frameCount()};
+    if (!entry.parameters.is_object()) {
+        entry.parameters = nlohmann::ordered_json::object();
+    }
+    write(toLine(entry));
+    entries_.push_back(entry);
+    auto snapshot = listeners_;
+    for (const auto& [id, listener] : snapshot) {
+        listener(entry);
+    }
+}
+
+std::size_t AnalyticsLog::addListener(Listener listener) {
+    assert(listener && "an analytics listener must be callable");
+    std::size_t id = nextListenerId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void AnalyticsLog::removeListener(std::size_t id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+std::string AnalyticsLog::filePath() {
+    return Paths::join(Paths::dataDir(), kFileName);
+}
+
+std::string AnalyticsLog::toLine(const Entry& entry) {
+    nlohmann::ordered_json line{{"sdk", entry.sdk},
+                                {"kind", entry.kind},
+                                {"name", entry.name},
+                                {"parameters", entry.parameters}};
+    // Event names and attributes come from the game and the player's scene names; a stray
+    // invalid UTF-8 byte must not throw out of an analytics call.
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+nlohmann::ordered_json AnalyticsLog::toJson(const Attributes& attributes) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : attributes) {
+        object[key] = value;
+    }
+    return object;
+}
+
+void AnalyticsLog::write(const std::string& line) {
+    if (writeFailed_) {
+        return;
+    }
+    std::string path = filePath();
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    if (out) {
+        out << line << '\n';
+        out.flush();
+    }
+    if (!out) {
+        writeFailed_ = true;
+        Log::error("analytics: cannot write " + path + "; events are kept in memory only");
+    }
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,167 @@
+#include "engine/ui/InputRouter.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TouchSurface.h"
+
+namespace glintmoor {
+namespace {
+
+// Every live, active and enabled component of the object, fixed before the first call, so a
+// hook that adds or destroys components does not disturb the walk.
+std::vector<Ref<Component>> receiversOf(GameObject& object) {
+    std::vector<Ref<Component>> out;
+    for (const auto& c : object.components()) {
+        out.emplace_back(c.get());
+    }
+    return out;
+}
+
+template <class F>
+void sendTo(GameObject* object, F&& hook) {
+    if (object == nullptr || object->isDestroying()) {
+        return;
+    }
+    for (const Ref<Component>& ref : receiversOf(*object)) {
+        Component* c = ref.get();
+        if (c != nullptr && !c->isDestroying() && c->isActiveAndEnabled()) {
+            hook(*c);
+        }
+    }
+}
+
+}  // namespace
+
+InputRouter::InputRouter() {
+    hook_ = Engine::current().addHook(Engine::Hook::Input, [this](float) { step(); });
+}
+
+InputRouter::~InputRouter() {
+    if (Engine* engine = Engine::currentOrNull()) {
+        engine->removeHook(hook_);
+    }
+    // Input outlives engines; the next one starts with the finger up.
+    Input::reset();
+}
+
+InputRouter& InputRouter::current() {
+    return Engine::current().service<InputRouter>();
+}
+
+void InputRouter::add(TouchSurface& surface) {
+    surfaces_.emplace_back(&surface);
+}
+
+TouchSurface* InputRouter::topmostSurface() {
+    std::erase_if(surfaces_, [](const Ref<TouchSurface>& s) { return !s; });
+    TouchSurface* best = nullptr;
+    int bestOrder = 0;
+    // Registration order is creation order, so the later of two equal surfaces wins.
+    for (const Ref<TouchSurface>& ref : surfaces_) {
+        TouchSurface* s = ref.get();
+        if (s->isDestroying() || !s->isActiveAndEnabled()) {
+            continue;
+        }
+        int order = Canvas::sortingOrderOf(*s);
+        if (best == nullptr || order >= bestOrder) {
+            best = s;
+            bestOrder = order;
+        }
+    }
+    return best;
+}
+
+void InputRouter::step() {
+    Input::setBackKeyPressed(Input::takeQueuedBackKey());
+    for (const Input::PointerEvent& e : Input::takePointerEvents()) {
+        switch (e.kind) {
+            case Input::PointerEvent::Kind::Down:
+                pointerDown(e.position);
+                break;
+            case Input::PointerEvent::Kind::Move:
+                pointerMove(e.position);
+                break;
+            case Input::PointerEvent::Kind::Up:
+                pointerUp(e.position);
+                break;
+        }
+    }
+}
+
+void InputRouter::pointerDown(glm::vec2 position) {
+    if (Input::isPointerDown()) {
+        // One finger: a second down means the platform lost the release of the first.
+        pointerUp(Input::pointerPosition());
+    }
+    Input::setPointerPosition(position);
+    Input::setPointerDown(true);
+    if (interfaceTakes(position)) {
+        interfaceHasTouch_ = true;
+        return;
+    }
+    pressedObject_ = colliderObjectAt(position);
+    sendTo(pressedObject_.get(), [](Component& c) { c.onMouseDown(); });
+    pressedSurface_ = topmostSurface();
+    if (TouchSurface* surface = pressedSurface_.get()) {
+        surface->onPointerDown.invoke();
+    }
+}
+
+void InputRouter::pointerMove(glm::vec2 position) {
+    Input::setPointerPosition(position);
+    if (!Input::isPointerDown() || interfaceHasTouch_) {
+        return;
+    }
+    if (TouchSurface* surface = pressedSurface_.get(); surface != nullptr && !surface->isDestroying()) {
+        surface->onDrag.invoke();
+    }
+}
+
+void InputRouter::pointerUp(glm::vec2 position) {
+    Input::setPointerPosition(position);
+    if (!Input::isPointerDown()) {
+        return;
+    }
+    Input::setPointerDown(false);
+    if (interfaceHasTouch_) {
+        interfaceHasTouch_ = false;
+        return;
+    }
+    GameObject* pressed = pressedObject_.get();
+    pressedObject_.reset();
+    sendTo(pressed, [](Component& c) { c.onMouseUp(); });
+    TouchSurface* surface = pressedSurface_.get();
+    pressedSurface_.reset();
+    if (surface != nullptr && !surface->isDestroying()) {
+        surface->onPointerUp.invoke();
+    }
+}
+
+bool InputRouter::interfaceTakes(glm::vec2) {
+    return false;
+}
+
+GameObject* InputRouter::colliderObjectAt(glm::vec2 position) const {
+    Camera* camera = Camera::main();
+    // No world means no collider has ever been enabled: nothing to press.
+    PhysicsWorld* world = Engine::current().findService<PhysicsWorld>();
+    if (camera == nullptr || world == nullptr) {
+        return nullptr;
+    }
+    RaycastHit hit;
+    if (!Physics::raycast(camera->screenPointToRay(position), hit, camera->farClipPlane,
+                          Physics::kDefaultRaycastLayers)) {
+        return nullptr;
+    }
+    Collider* collider = hit.collider();
+    return collider != nullptr ? &collider->gameObject() : nullptr;
+}
+
+}  // namespace glintmoor

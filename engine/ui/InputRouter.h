@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/EngineService.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace glintmoor {
+
+class TouchSurface;
+
+// Delivers the finger events the platform queued on Input, in order, at the start of every frame
+// (Engine::Hook::Input), and latches the back key for the frame.
+//
+// A touch going down is offered, in this order, to the interface laid out over the scene, to the
+// collider under the finger (every component of that collider's object gets onMouseDown, and the
+// same object gets onMouseUp when the finger lifts, wherever it is then), and to the topmost
+// active TouchSurface (highest canvas sorting order, the most recently created among equals),
+// which then gets onDrag for every move and onPointerUp for the release. While the interface
+// takes a touch, neither of the others sees any of it.
+class InputRouter : public EngineService {
+public:
+    InputRouter();
+    ~InputRouter() override;
+    InputRouter(const InputRouter&) = delete;
+    InputRouter& operator=(const InputRouter&) = delete;
+
+    // The running engine's router (created if needed).
+    static InputRouter& current();
+
+    void add(TouchSurface& surface);
+    // Where a touch going down now would go; null when no surface is active.
+    TouchSurface* topmostSurface();
+    // The object that got onMouseDown for the touch in progress, if any.
+    GameObject* pressedObject() const { return pressedObject_.get(); }
+
+    // One frame's input step; the engine's input hook calls it.
+    void step();
+
+private:
+    void pointerDown(glm::vec2 position);
+    void pointerMove(glm::vec2 position);
+    void pointerUp(glm::vec2 position);
+    // The place for the laid-out interface (buttons, scroll views) to claim a touch before the
+    // scene sees it. Nothing is laid out yet, so nothing claims one.
+    bool interfaceTakes(glm::vec2 position);
+    GameObject* colliderObjectAt(glm::vec2 position) const;
+
+    std::vector<Ref<TouchSurface>> surfaces_;
+    Ref<GameObject> pressedObject_;
+    Ref<TouchSurface> pressedSurface_;
+    bool interfaceHasTouch_ = false;
+    std::size_t hook_ = 0;
+};
+
+}  // namespace glintmoor

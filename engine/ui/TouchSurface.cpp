@@ -1,0 +1,12 @@
+#include "engine/ui/TouchSurface.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/InputRouter.h"
+
+namespace glintmoor {
+
+void TouchSurface::awake() {
+    Engine::current().service<InputRouter>().add(*this);
+}
+
+}  // namespace glintmoor

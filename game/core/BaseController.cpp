@@ -1,0 +1,32 @@
+#include "game/core/BaseController.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "game/ui/sound/SoundManager.h"
+
+namespace glintmoor {
+
+Ref<GameObject> BaseController::dontDestroyInstance;
+
+void BaseController::registerType(ComponentRegistry& registry) {
+    registry.add<BaseController>("BaseController")
+        .field("DontDestroy", &BaseController::DontDestroy)
+        .field("enableMusic", &BaseController::enableMusic);
+}
+
+void BaseController::awake() {
+    if (!dontDestroyInstance) {
+        if (DontDestroy.empty()) {
+            Log::error("vrd " + gameObject().name() + ": no persistent object template is set");
+        } else {
+            dontDestroyInstance = Resources::instantiate(DontDestroy.path);
+        }
+    }
+    if (enableMusic) {
+        SoundManager::Instance().playBg();
+    } else {
+        SoundManager::Instance().stopBg();
+    }
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,312 @@
+#include "game/core/GameController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/sdk/ProgressionAnalyticsSdk.h"
+#include "game/compose/HandType.h"
+#include "game/core/LevelManager.h"
+#include "game/core/MessageManager.h"
+#include "game/core/PrefManager.h"
+#include "game/core/RemoteConfig.h"
+#include "game/core/SceneAnimCoverManager2.h"
+#include "game/core/SceneQuery.h"
+#include "game/core/Util.h"
+#include "game/hands/Hand.h"
+#include "game/hands/TwoHands.h"
+#include "game/level_objects/Door.h"
+#include "game/level_objects/Man.h"
+#include "game/level_objects/TagLayer.h"
+#include "game/services/ads/AdsManager.h"
+#include "game/services/analytics/AnalyticsImp.h"
+
+namespace glintmoor {
+namespace {
+
+using Status = ProgressionAnalyticsSdk::ProgressionStatus;
+
+GameController* gCurrent = nullptr;
+
+std::string activeSceneName() { return Engine::current().scenes().activeScene().name(); }
+
+// Every start and end of a scene goes to the app analytics, as a design event and as a
+// progression event named after the won-scene count.
+void report(const std::string& appEvent, const std::string& designEvent, Status status) {
+    std::string level = activeSceneName();
+    AnalyticsImp::LogAppEvent(appEvent, AnalyticsImp::Parameters{{"level", level}});
+    ProgressionAnalyticsSdk& sdk = ProgressionAnalyticsSdk::instance();
+    sdk.addDesignEvent(designEvent, {{"level", level}}, false);
+    sdk.addProgressionEvent(status,
+                            GameController::GetGALevelIndex(PrefManager::getTotalLevelPassed() + 1));
+}
+
+funsig<std::string> rewardListener(GameController* self) {
+    return funsig<std::string>::bind(self, &GameController::onRewardVideo);
+}
+funsig<Hand*> selectListener(GameController* self) {
+    return funsig<Hand*>::bind(self, &GameController::onHandSelect);
+}
+
+}  // namespace
+
+int GameController::totalBonusCoinCount = 0;
+
+void GameController::registerType(ComponentRegistry& registry) {
+    registry.add<GameController, BaseController>("GameController")
+        .field("bonusTitle", &GameController::bonusTitle)
+        .field("levelInfoGroup", &GameController::levelInfoGroup)
+        .field("levelInfoPrefab", &GameController::levelInfoPrefab)
+        .field("levelPassed", &GameController::levelPassed)
+        .field("levelCurrent", &GameController::levelCurrent)
+        .field("levelReady", &GameController::levelReady)
+        .method("onPointerDown", &GameController::onPointerDown)
+        .method("onDrag", &GameController::onDrag)
+        .method("onPointerUp", &GameController::onPointerUp)
+        .method("onReplay", &GameController::onReplay);
+}
+
+GameController* GameController::current() { return gCurrent; }
+
+void GameController::awake() {
+    gCurrent = this;
+    BaseController::awake();
+    AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
+    MessageManager::instance().Subscribe(MessageManager::Event::HAND_SELECT, selectListener(this));
+}
+
+void GameController::onDestroy() {
+    if (AdsManager* ads = AdsManager::existing()) {
+        ads->onRewardVideoComplete.remove(rewardListener(this));
+    }
+    MessageManager::instance().Unsubscribe(MessageManager::Event::HAND_SELECT,
+                                           selectListener(this));
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+    }
+}
+
+void GameController::start() {
+    LevelManager& levels = LevelManager::Instance();
+    bool isBonus = activeSceneName().starts_with("ABonus");
+    setTheme();
+    onManChanged();
+
+    GameObject* hands = Resources::instantiate("Hand/Hand" + HandTypeName(levels.handType));
+    assert(hands != nullptr && "every hand type has its hand template");
+    if (hands != nullptr) {
+        if (auto* twoHands = hands->getComponent<TwoHands>()) {
+            hand = twoHands->defaultHand;
+        }
+    }
+
+    if (isBonus) {
+        if (bonusTitle) {
+            bonusTitle->setActive(true);
+        }
+    } else {
+        drawLevelDots();
+    }
+    showTutorials();
+    if (levels.handType != HandType::ICE) {
+        std::string type = HandTypeName(levels.handType);
+        if (!PrefManager::isHandDescShowed(type)) {
+            guideSkillObj = Resources::instantiate("Guide/Guide" + type);
+            PrefManager::setHandDescShowed(type);
+        }
+    }
+    levels.lastLevelIsBonus = isBonus;
+
+    report("Level_Started", "StartBySence", Status::Start);
+    attachTimer(adsCheckDelay, [] { AdsManager::Instance().check(); });
+}
+
+void GameController::setTheme() {
+    std::string theme = "Bg/bg" + std::to_string(LevelManager::Instance().theme);
+    Resources::instantiate(theme + "/bg");
+    if (std::shared_ptr<Material> floor = Material::load(theme + "/floor")) {
+        for (GameObject* roof : GameObject::findGameObjectsWithTag(TagLayer::TAG_Roof)) {
+            if (auto* renderer = roof->getComponent<MeshRenderer>()) {
+                renderer->setMaterial(floor);
+            }
+        }
+    }
+    if (Door* old = SceneQuery::findObjectOfType<Door>()) {
+        Transform& pose = old->transform();
+        Resources::instantiate(theme + "/Door", pose.position(), pose.rotation());
+        Object::destroy(&old->gameObject());
+    }
+}
+
+void GameController::onManChanged() {
+    Man* old = SceneQuery::findObjectOfType<Man>();
+    if (old == nullptr) {
+        return;
+    }
+    Transform& pose = old->transform();
+    GameObject* skinned = Resources::instantiate("Man/Man" + PrefManager::getCurrentBrush(),
+                                                 pose.position(), pose.rotation(), pose.parent());
+    assert(skinned != nullptr && "every brush has its man template");
+    if (skinned == nullptr) {
+        return;
+    }
+    skinned->transform().setLocalScale(pose.localScale());
+    if (Man* man = skinned->getComponent<Man>()) {
+        man->copyStatusFromOther(*old);
+    }
+    Object::destroy(&old->gameObject());
+}
+
+int GameController::runLength() {
+    return PrefManager::getCurrentLevel() == 0 ? firstRunLength
+                                               : RemoteConfig::Instance()->smallLevelCount;
+}
+
+void GameController::drawLevelDots() {
+    if (!levelInfoGroup || levelInfoPrefab.empty()) {
+        return;
+    }
+    int finished = LevelManager::Instance().finishSmallLevelCount;
+    int count = runLength();
+    for (int i = 0; i < count; ++i) {
+        GameObject* dot =
+            Resources::instantiate(levelInfoPrefab.path, &levelInfoGroup->transform());
+        if (dot == nullptr) {
+            continue;
+        }
+        const ResourcePath& picture = i < finished    ? levelPassed
+                                      : i == finished ? levelCurrent
+                                                      : levelReady;
+        (void)picture;
+    }
+}
+
+void GameController::showTutorials() {
+    // Both steps follow the ice hand's counter, whatever hand the run is played with.
+    if (PrefManager::getSmallLevel(HandTypeName(HandType::ICE)) != 0) {
+        return;
+    }
+    int finished = LevelManager::Instance().finishSmallLevelCount;
+    if (finished == 0) {
+        isGuideLevel1 = true;
+        guideObj = Resources::instantiate("Guide/Guide1");
+    } else if (finished == 1) {
+        interactable = false;
+        isGuideLevel3 = true;
+        guideObj = Resources::instantiate("Guide/Guide3");
+    }
+}
+
+void GameController::onPointerDown() {
+    if (!interactable) {
+        return;
+    }
+    if (guideSkillObj) {
+        Object::destroy(guideSkillObj.get());
+        guideSkillObj.reset();
+    }
+    if (hand) {
+        hand->onPointerDown();
+    }
+}
+
+void GameController::onDrag() {
+    if (interactable && hand) {
+        hand->onDrag();
+    }
+}
+
+void GameController::onPointerUp() {
+    if (interactable && hand) {
+        hand->onPointerUp();
+    }
+}
+
+glm::vec3 GameController::getTouchPos() { return Util::getTouchPos(Depth); }
+
+void GameController::onWin() {
+    if (isOver) {
+        return;
+    }
+    isOver = true;
+    report("Level_Complete", "CompleteBySence", Status::Complete);
+    PrefManager::setTotalLevelPassed(PrefManager::getTotalLevelPassed() + 1);
+    totalBonusCoinCount += bonusCoinCount;
+
+    LevelManager& levels = LevelManager::Instance();
+    if (!activeSceneName().starts_with("ABonus")) {
+        levels.finishSmallLevelCount += 1;
+        if (levels.finishSmallLevelCount < runLength()) {
+            levels.goToLevel(false);
+            AnalyticsImp::zhuce();
+            return;
+        }
+    }
+    totalBonusCoinCount = 0;
+    AnalyticsImp::zhuce();
+}
+
+void GameController::onFail() {
+    if (isOver) {
+        return;
+    }
+    isOver = true;
+    report("Level_Fail", "FailedBySence", Status::Fail);
+}
+
+void GameController::onReplay() {
+    std::string level = activeSceneName();
+    ProgressionAnalyticsSdk::instance().addDesignEvent("RetryBySence", {{"level", level}}, false);
+    if (SceneAnimCoverManager2::Instance != nullptr) {
+        SceneAnimCoverManager2::Instance->LoadScene(level);
+    } else {
+        Log::error("vrd GameController.onReplay: no light cover; reloading " + level +
+                   " without it");
+        Engine::current().scenes().loadScene(level);
+    }
+}
+
+void GameController::onRewardVideo(const std::string& videoFrom) {
+    if (videoFrom == "skip") {
+        onWin();
+    }
+}
+
+void GameController::onHandSelect(Hand* selected) { hand = selected; }
+
+void GameController::onGuideFinish1() {
+    if (guideObj) {
+        Object::destroy(guideObj.get());
+    }
+    guideObj = Resources::instantiate("Guide/Guide2");
+    isGuideLevel1 = false;
+    isGuideLevel2 = true;
+}
+
+void GameController::onGuideFinish2() {
+    if (guideObj) {
+        Object::destroy(guideObj.get());
+    }
+    isGuideLevel2 = false;
+}
+
+void GameController::onGuideFinish3() {
+    if (guideObj) {
+        Object::destroy(guideObj.get());
+    }
+    isGuideLevel3 = false;
+}
+
+std::string GameController::GetGALevelIndex(int lvelIndex) {
+    std::string number = std::to_string(lvelIndex);
+    if (lvelIndex <= 9) {
+        return "level00" + number;
+    }
+    if (lvelIndex <= 99) {
+        return "level0" + number;
+    }
+    return "level" + number;
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/core/BaseController.h"
+
+namespace glintmoor {
+
+// The loading screen: records the install day and the version that runs, refreshes the remote
+// settings while a minimum wait runs, and opens "Compose" once both are done.
+class LoadingController : public BaseController {
+public:
+    static constexpr const char* versionKey = "version";
+    static constexpr float minimumWait = 1.0f;
+
+    static void registerType(ComponentRegistry& registry);
+
+    int eventFinishCount = 0;
+    int eventCount = 2;
+
+    void awake() override;
+    void start() override;
+
+    // One start-up task has ended; the last one starts the game.
+    void onEventFinish();
+
+private:
+    void checkClientVersion();
+    // Refreshes the remote settings and calls onEventFinish when that has ended, whatever the
+    // outcome.
+    void refreshRemoteConfig();
+};
+
+}  // namespace glintmoor

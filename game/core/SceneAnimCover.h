@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
+
+namespace glintmoor {
+
+// A scene change behind an animated cover: the cover closes over the screen, the dialogs close,
+// the next scene loads, and one frame after it has loaded the cover opens again. One transition
+// at a time; a request made during one is ignored. The two cover managers differ only in their
+// animation content, and each is the Instance of its own kind.
+//
+// The cover's animator must sit on the manager's own object: its "start" state calls
+// onFadeOutEnd as an animation event once the screen is covered.
+template <class Self>
+class SceneAnimCover : public Component {
+public:
+    static constexpr const char* openRoutine = "open";
+
+    // Set when the component is created, cleared when it is destroyed.
+    static Self* Instance;
+
+    Ref<Animator> coverAnim;
+    std::string sceneName;
+    bool isAnimating = false;
+
+    static void registerFields(ComponentRegistry::Builder<Self>&& builder) {
+        builder.field("coverAnim", &SceneAnimCover::coverAnim);
+    }
+
+    void awake() override {
+        Instance = static_cast<Self*>(this);
+        if (!coverAnim) {
+            coverAnim = gameObject().getComponent<Animator>();
+        }
+        sceneLoadedListener_ = Engine::current().scenes().addSceneLoadedListener(
+            [this](const std::string& name) { onSceneLoaded(name); });
+    }
+
+    void onDestroy() override {
+        Engine::current().scenes().removeSceneLoadedListener(sceneLoadedListener_);
+        if (Instance == this) {
+            Instance = nullptr;
+        }
+    }
+
+    void onAnimationEvent(const std::string& function) override {
+        if (function == "onFadeOutEnd") {
+            onFadeOutEnd();
+        }
+    }
+
+    void LoadScene(const std::string& name) {
+        if (isAnimating) {
+            return;
+        }
+        isAnimating = true;
+        if (coverAnim) {
+            coverAnim->setTrigger("start");
+        }
+        sceneName = name;
+    }
+
+    void onFadeOutEnd() {
+        fadeIn();
+    }
+
+    void fadeIn() {
+        Time::setTimeScale(1.0f);
+        Engine::current().scenes().loadScene(sceneName);
+    }
+
+private:
+    void onSceneLoaded(const std::string& name) {
+        // Only the end of this manager's own transition opens it: a stray "end" trigger would
+        // stay set and open the next cover before its scene has loaded.
+        if (isAnimating && name == sceneName) {
+            startRoutine(openRoutine, openAfterAFrame());
+        }
+    }
+
+    Routine openAfterAFrame() {
+        co_await Routine::nextFrame();
+        if (coverAnim) {
+            coverAnim->setTrigger("end");
+        }
+        isAnimating = false;
+    }
+
+    std::size_t sceneLoadedListener_ = 0;
+};
+
+template <class Self>
+Self* SceneAnimCover<Self>::Instance = nullptr;
+
+}  // namespace glintmoor

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/core/SceneAnimCover.h"
+
+namespace glintmoor {
+
+// The light cover: from one small level of a run to the next, and replays.
+class SceneAnimCoverManager2 : public SceneAnimCover<SceneAnimCoverManager2> {
+public:
+    static void registerType(ComponentRegistry& registry) {
+        registerFields(registry.add<SceneAnimCoverManager2>("SceneAnimCoverManager2"));
+    }
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,16 @@
+#include "game/core/Splash.h"
+
+#include "engine/core/Engine.h"
+#include "engine/sdk/ProgressionAnalyticsSdk.h"
+
+namespace glintmoor {
+
+void Splash::registerType(ComponentRegistry& registry) { registry.add<Splash>("Splash"); }
+
+void Splash::awake() { ProgressionAnalyticsSdk::instance().initialize(); }
+
+void Splash::start() {
+    attachTimer(loadingDelay, [] { Engine::current().scenes().loadScene("Loading"); });
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,20 @@
+#include "game/core/Vibration.h"
+
+#include "engine/sdk/Vibrator.h"
+#include "game/core/PrefManager.h"
+
+namespace glintmoor {
+
+void Vibration::vibrateShort() {
+    if (PrefManager::isVibrateEnable()) {
+        Vibrator::instance().vibrate(shortMilliseconds);
+    }
+}
+
+void Vibration::vibrateShortStrong() {
+    if (PrefManager::isVibrateEnable()) {
+        Vibrator::instance().vibrate(shortStrongMilliseconds);
+    }
+}
+
+}  // namespace glintmoor

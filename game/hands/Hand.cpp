@@ -1,0 +1,125 @@
+#include "game/hands/Hand.h"
+
+#include <cassert>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioClipCodec.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/MaterialCodec.h"
+#include "engine/render/Renderer.h"
+#include "game/core/GameController.h"
+#include "game/core/MessageManager.h"
+#include "game/core/PrefManager.h"
+#include "game/core/SceneQuery.h"
+#include "game/core/Vibration.h"
+#include "game/ui/sound/SoundManager.h"
+
+namespace glintmoor {
+namespace {
+
+funsig<Hand*> selectListener(Hand* self) { return funsig<Hand*>::bind(self, &Hand::onHandSelect); }
+
+}  // namespace
+
+void Hand::registerType(ComponentRegistry& registry) {
+    registry.add<Hand>("Hand")
+        .field("shootSound", &Hand::shootSound)
+        .field("shootEndSound", &Hand::shootEndSound)
+        .field("animator", &Hand::animator)
+        .field("renders", &Hand::renders)
+        .field("matsIdle", &Hand::matsIdle)
+        .field("matsSelect", &Hand::matsSelect);
+}
+
+void Hand::awake() {
+    gameController = GameController::current();
+    if (!gameController) {
+        gameController = SceneQuery::findObjectOfType<GameController>();
+    }
+    audioSource = gameObject().addComponent<AudioSource>();
+    audioSource->playOnAwake = false;
+    MessageManager::instance().Subscribe(MessageManager::Event::HAND_SELECT, selectListener(this));
+}
+
+void Hand::onDestroy() {
+    MessageManager::instance().Unsubscribe(MessageManager::Event::HAND_SELECT,
+                                           selectListener(this));
+}
+
+void Hand::onTapDown() {
+    if (!gameController || gameController->isGuideLevel1) {
+        return;
+    }
+    if (gameController->isGuideLevel3) {
+        // The third tutorial teaches the move hand: only touching it goes on.
+        if (!isMoveHand()) {
+            return;
+        }
+        gameController->onGuideFinish3();
+    }
+    MessageManager::instance().Publish(MessageManager::Event::HAND_SELECT, static_cast<Hand*>(this));
+    // The picking touch must not also reach the power.
+    gameController->interactable = false;
+    SoundManager::Instance().playSound(SoundManager::Sound::handChange);
+}
+
+void Hand::onTapUp() {
+    if (!gameController || gameController->isGuideLevel1 || gameController->isGuideLevel3) {
+        return;
+    }
+    startRoutine(resetRoutine, resetGameControllerInteractable());
+}
+
+Routine Hand::resetGameControllerInteractable() {
+    co_await Routine::nextFrame();
+    if (gameController) {
+        gameController->interactable = true;
+    }
+}
+
+void Hand::onHandSelect(Hand* hand) {
+    bool picked = hand == this;
+    if (animator) {
+        animator->setTrigger(picked ? "Selected" : "Idle");
+    }
+    updateMeshMat(!picked);
+}
+
+void Hand::updateMeshMat(bool isIdle) {
+    const auto& mats = isIdle ? matsIdle : matsSelect;
+    assert(mats.size() >= renders.size() && "a material is missing for an arm renderer");
+    for (std::size_t i = 0; i < renders.size() && i < mats.size(); ++i) {
+        if (renders[i]) {
+            renders[i]->setMaterial(mats[i]);
+        }
+    }
+}
+
+void Hand::onPointerDown() {
+    Vibration::vibrateShort();
+    if (animator) {
+        animator->setTrigger("Attack");
+    }
+    if (PrefManager::isSoundEnable() && audioSource) {
+        audioSource->clip = shootSound;
+        audioSource->loop = true;
+        audioSource->play();
+    }
+}
+
+void Hand::onDrag() {}
+
+void Hand::onPointerUp() {
+    if (animator) {
+        animator->setTrigger("Selected");
+    }
+    if (PrefManager::isSoundEnable()) {
+        if (audioSource) {
+            audioSource->stop();
+        }
+        SoundManager::Instance().playSound(shootEndSound);
+    }
+}
+
+}  // namespace glintmoor

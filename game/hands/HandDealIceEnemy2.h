@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/data/ComponentRegistry.h"
+#include "game/hands/HandDealIce.h"
+
+namespace glintmoor {
+
+// The armoured gunman's answer to the ice beam: his defence, no freezing.
+class HandDealIceEnemy2 : public HandDealIce {
+public:
+    static void registerType(ComponentRegistry& registry);
+    void toIce() override;
+};
+
+}  // namespace glintmoor

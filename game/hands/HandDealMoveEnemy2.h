@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/data/ComponentRegistry.h"
+#include "game/hands/HandDealMove.h"
+
+namespace glintmoor {
+
+// The armoured gunman's answer to the move hand: his defence; he cannot be dragged.
+class HandDealMoveEnemy2 : public HandDealMove {
+public:
+    static void registerType(ComponentRegistry& registry);
+    bool checkMove() override;
+};
+
+}  // namespace glintmoor

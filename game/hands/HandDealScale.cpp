@@ -1,0 +1,15 @@
+#include "game/hands/HandDealScale.h"
+
+#include "engine/core/Transform.h"
+
+namespace glintmoor {
+
+void HandDealScale::registerType(ComponentRegistry& registry) {
+    registry.add<HandDealScale>("HandDealScale");
+}
+
+void HandDealScale::start() {
+    initScale = transform().localScale();
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,76 @@
+#include "game/hands/HandIce.h"
+
+#include "game/core/GameController.h"
+#include "game/hands/HandDealIce.h"
+#include "game/hands/HandRay.h"
+#include "game/hands/beams/Hovl_Laser_new1.h"
+#include "game/level_objects/Lock.h"
+
+namespace glintmoor {
+
+void HandIce::registerType(ComponentRegistry& registry) {
+    registry.add<HandIce, Hand>("HandIce")
+        .field("laserPrefab", &HandIce::laserPrefab)
+        .field("shootAnchor", &HandIce::shootAnchor)
+        .field("hand", &HandIce::hand);
+}
+
+void HandIce::onPointerDown() {
+    Hand::onPointerDown();
+    updateDir();
+    if (laser) {
+        Object::destroy(&laser->gameObject());
+    }
+    laser.reset();
+    // Under the hand's own object, not the turning arm: the line is aimed by its end points.
+    if (GameObject* beam =
+            HandRay::createBeam(laserPrefab.path, shootAnchor.get(), gameObject().transform())) {
+        laser = beam->getComponent<Hovl_Laser_new1>();
+    }
+    check();
+    if (laser) {
+        laser->updateStatus(GameController::getTouchPos());
+    }
+}
+
+void HandIce::onDrag() {
+    updateDir();
+    check();
+    if (laser) {
+        laser->updateStatus(GameController::getTouchPos());
+    }
+}
+
+void HandIce::onPointerUp() {
+    Hand::onPointerUp();
+    if (laser) {
+        laser->DisablePrepare();
+        Object::destroy(&laser->gameObject(), HandRay::beamDestroyDelay);
+    }
+    stopAllRoutines();
+}
+
+void HandIce::updateDir() {
+    HandRay::turn(hand.get());
+}
+
+void HandIce::check() {
+    RaycastHit hit;
+    if (!HandRay::cast(shootAnchor.get(), hit)) {
+        return;
+    }
+    GameObject* target = hit.gameObject();
+    if (target == nullptr) {
+        return;
+    }
+    // Taken before the power acts, which may already be removing the object.
+    Ref<Lock> lock = target->getComponent<Lock>();
+    if (HandDealIce* receiver = target->getComponent<HandDealIce>()) {
+        receiver->toIce();
+    }
+    if (lock) {
+        lock->disappear();
+    }
+}
+
+}  // namespace glintmoor

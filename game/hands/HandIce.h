@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/ResourcePath.h"
+#include "game/hands/Hand.h"
+
+namespace glintmoor {
+
+class Hovl_Laser_new1;
+
+// The ice hand: a line beam from the tip of the arm to the finger; whatever its ray meets first
+// is frozen if it can be, and the man's lock is opened.
+class HandIce : public Hand {
+public:
+    static void registerType(ComponentRegistry& registry);
+
+    ResourcePath laserPrefab;
+    Ref<GameObject> shootAnchor;
+    Ref<GameObject> hand;
+    Ref<Hovl_Laser_new1> laser;
+
+    void onPointerDown() override;
+    void onDrag() override;
+    void onPointerUp() override;
+
+    void updateDir();
+    void check();
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,49 @@
+#include "game/hands/HandRay.h"
+
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "game/core/GameController.h"
+#include "game/level_objects/TagLayer.h"
+
+namespace glintmoor {
+
+int HandRay::layerMask() {
+    return ~LayerMask::getMask({TagLayer::LAYER_MONEY});
+}
+
+bool HandRay::cast(const GameObject* shootAnchor, RaycastHit& hit) {
+    assert(shootAnchor != nullptr && "a pointing hand needs its shoot anchor");
+    if (shootAnchor == nullptr) {
+        return false;
+    }
+    glm::vec3 origin = shootAnchor->transform().position();
+    glm::vec3 direction = GameController::getTouchPos() - origin;
+    if (glm::length(direction) <= 0.0f) {
+        return false;
+    }
+    return Physics::raycast(origin, direction, length, layerMask(), hit);
+}
+
+void HandRay::turn(GameObject* arm) {
+    if (arm != nullptr) {
+        arm->transform().lookAt(GameController::getTouchPos());
+    }
+}
+
+GameObject* HandRay::createBeam(const std::string& laserPrefab, const GameObject* shootAnchor,
+                                Transform& parent) {
+    assert(shootAnchor != nullptr && "a pointing hand needs its shoot anchor");
+    if (shootAnchor == nullptr) {
+        Log::error("vrd HandRay: no shoot anchor to create the beam \"" + laserPrefab + "\" at");
+        return nullptr;
+    }
+    const Transform& anchor = shootAnchor->transform();
+    return Resources::instantiate(laserPrefab, anchor.position(), anchor.rotation(), &parent);
+}
+
+}  // namespace glintmoor

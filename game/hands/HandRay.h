@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "engine/physics/RaycastHit.h"
+
+namespace glintmoor {
+
+class GameObject;
+class Transform;
+
+// What the pointing hands share: the ray from the tip of the arm through the finger's point on
+// the play plane, the arm turning to the finger, and the beam made at the tip for each shot.
+class HandRay {
+public:
+    // The ray goes on past the finger's point, so something behind it in line is still reached.
+    static constexpr float length = 100.0f;
+    // A released beam dissolves for this long before its object goes.
+    static constexpr float beamDestroyDelay = 1.0f;
+
+    // Every layer but the coins', which never stop a power.
+    static int layerMask();
+    // The first thing the ray from `shootAnchor` towards the finger meets; false without one.
+    static bool cast(const GameObject* shootAnchor, RaycastHit& hit);
+    // Turns `arm` to face the finger's point.
+    static void turn(GameObject* arm);
+    // The beam template at the anchor's pose, under `parent`; null (logged) when it cannot be
+    // made.
+    static GameObject* createBeam(const std::string& laserPrefab, const GameObject* shootAnchor,
+                                  Transform& parent);
+};
+
+}  // namespace glintmoor

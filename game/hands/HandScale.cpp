@@ -1,0 +1,85 @@
+#include "game/hands/HandScale.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/hands/HandDealScale.h"
+#include "game/hands/HandRay.h"
+#include "game/hands/beams/Hovl_Laser2_new.h"
+#include "game/level_objects/Lock.h"
+
+namespace glintmoor {
+
+void HandScale::registerType(ComponentRegistry& registry) {
+    registry.add<HandScale, Hand>("HandScale")
+        .field("laserPrefab", &HandScale::laserPrefab)
+        .field("shootAnchor", &HandScale::shootAnchor)
+        .field("hand", &HandScale::hand);
+}
+
+void HandScale::onPointerDown() {
+    Hand::onPointerDown();
+    inDrag = true;
+    updateDir();
+    if (laser) {
+        Object::destroy(&laser->gameObject());
+    }
+    laser.reset();
+    if (GameObject* beam =
+            HandRay::createBeam(laserPrefab.path, shootAnchor.get(), gameObject().transform())) {
+        laser = beam->getComponent<Hovl_Laser2_new>();
+    }
+}
+
+void HandScale::onDrag() {
+    updateDir();
+}
+
+void HandScale::onPointerUp() {
+    Hand::onPointerUp();
+    inDrag = false;
+    dismissLine();
+    stopAllRoutines();
+}
+
+void HandScale::updateDir() {
+    HandRay::turn(hand.get());
+}
+
+void HandScale::dismissLine() {
+    if (laser) {
+        laser->DisablePrepare();
+        Object::destroy(&laser->gameObject(), HandRay::beamDestroyDelay);
+    }
+}
+
+void HandScale::lateUpdate() {
+    if (!inDrag) {
+        return;
+    }
+    RaycastHit hit;
+    if (!HandRay::cast(shootAnchor.get(), hit)) {
+        return;
+    }
+    GameObject* target = hit.gameObject();
+    if (target == nullptr) {
+        return;
+    }
+    HandDealScale* receiver = target->getComponent<HandDealScale>();
+    if (receiver != nullptr && receiver->checkScale()) {
+        Transform& shape = target->transform();
+        float initialX = receiver->initScale.x;
+        // Tested before the step, so the last step may end up to one frame's worth below.
+        if (shape.localScale().x > minScale * initialX) {
+            shape.setLocalScale(shape.localScale() -
+                                glm::vec3(1.0f) * scaleSpeed * initialX * Time::deltaTime());
+        }
+        if (auto* body = target->getComponent<Rigidbody>()) {
+            body->setVelocity(glm::vec3(0.0f));
+        }
+    }
+    if (Lock* lock = target->getComponent<Lock>()) {
+        lock->disappear();
+    }
+}
+
+}  // namespace glintmoor

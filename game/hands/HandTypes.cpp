@@ -1,0 +1,48 @@
+#include "game/hands/HandTypes.h"
+
+#include "engine/data/ComponentRegistry.h"
+#include "game/hands/HandDealFire.h"
+#include "game/hands/HandDealFireEnemy2.h"
+#include "game/hands/HandDealFireTnt.h"
+#include "game/hands/HandDealHide.h"
+#include "game/hands/HandDealHideEnemy2.h"
+#include "game/hands/HandDealIceEnemy2.h"
+#include "game/hands/HandDealMove.h"
+#include "game/hands/HandDealMoveEnemy2.h"
+#include "game/hands/HandDealScale.h"
+#include "game/hands/HandDealScaleEnemy2.h"
+#include "game/hands/HandFire.h"
+#include "game/hands/HandHide.h"
+#include "game/hands/HandIce.h"
+#include "game/hands/HandScale.h"
+#include "game/hands/beams/Hovl_Laser2_Enemy.h"
+#include "game/hands/beams/Hovl_Laser2_new.h"
+#include "game/hands/beams/Hovl_Laser_gameLaser.h"
+#include "game/hands/beams/Hovl_Laser_new1.h"
+
+namespace glintmoor {
+
+void HandTypes::registerAll(ComponentRegistry& registry) {
+    Hovl_Laser_new1::registerType(registry);
+    Hovl_Laser_gameLaser::registerType(registry);
+    Hovl_Laser2_new::registerType(registry);
+    Hovl_Laser2_Enemy::registerType(registry);
+
+    HandIce::registerType(registry);
+    HandFire::registerType(registry);
+    HandHide::registerType(registry);
+    HandScale::registerType(registry);
+
+    HandDealIceEnemy2::registerType(registry);
+    HandDealFire::registerType(registry);
+    HandDealFireEnemy2::registerType(registry);
+    HandDealFireTnt::registerType(registry);
+    HandDealHide::registerType(registry);
+    HandDealHideEnemy2::registerType(registry);
+    HandDealMove::registerType(registry);
+    HandDealMoveEnemy2::registerType(registry);
+    HandDealScale::registerType(registry);
+    HandDealScaleEnemy2::registerType(registry);
+}
+
+}  // namespace glintmoor

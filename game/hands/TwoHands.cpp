@@ -1,0 +1,18 @@
+#include "game/hands/TwoHands.h"
+
+#include "game/hands/Hand.h"
+
+namespace glintmoor {
+
+void TwoHands::registerType(ComponentRegistry& registry) {
+    registry.add<TwoHands>("TwoHands").field("defaultHand", &TwoHands::defaultHand);
+}
+
+void TwoHands::start() {
+    if (defaultHand) {
+        defaultHand->onTapDown();
+        defaultHand->onTapUp();
+    }
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,87 @@
+#include "game/hands/beams/Hovl_Laser_new1.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "game/hands/beams/BeamEmitters.h"
+
+namespace glintmoor {
+
+void Hovl_Laser_new1::registerType(ComponentRegistry& registry) {
+    registry.add<Hovl_Laser_new1>("Hovl_Laser_new1")
+        .field("HitEffect", &Hovl_Laser_new1::HitEffect)
+        .field("HitOffset", &Hovl_Laser_new1::HitOffset)
+        .field("useLaserRotation", &Hovl_Laser_new1::useLaserRotation)
+        .field("MainTextureLength", &Hovl_Laser_new1::MainTextureLength)
+        .field("NoiseTextureLength", &Hovl_Laser_new1::NoiseTextureLength);
+}
+
+void Hovl_Laser_new1::awake() {
+    Laser = gameObject().getComponent<LineRenderer>();
+    Effects = BeamEmitters::of(&gameObject());
+    Hit = BeamEmitters::of(HitEffect.get());
+}
+
+void Hovl_Laser_new1::updateStatus(glm::vec3 EndPos) {
+    if (!Laser) {
+        return;
+    }
+    // The tiling of the previous redraw: it follows the length one redraw late.
+    std::shared_ptr<Material> material = Laser->material();
+    material->setTextureScale("_MainTex", glm::vec2(Length.x, Length.y));
+    material->setTextureScale("_Noise", glm::vec2(Length.z, Length.w));
+    if (UpdateSaver) {
+        return;
+    }
+
+    glm::vec3 start = transform().position();
+    if (Laser->positionCount() < 2) {
+        Laser->setPositionCount(2);
+    }
+    Laser->setPosition(0, start);
+
+    glm::vec3 toEnd = EndPos - start;
+    float reach = glm::length(toEnd);
+    RaycastHit hit;
+    if (reach > 0.0f &&
+        Physics::raycast(start, toEnd, reach, Physics::kDefaultRaycastLayers, hit)) {
+        Laser->setPosition(1, hit.point);
+        if (HitEffect) {
+            Transform& effect = HitEffect->transform();
+            effect.setPosition(hit.point + hit.normal * HitOffset);
+            if (useLaserRotation) {
+                effect.setRotation(transform().rotation());
+            } else {
+                effect.lookAt(hit.point + hit.normal);
+            }
+        }
+        BeamEmitters::playStopped(Effects);
+        float length = glm::length(hit.point - start);
+        Length.x = MainTextureLength * length;
+        Length.z = NoiseTextureLength * length;
+    } else {
+        Laser->setPosition(1, EndPos);
+        if (HitEffect) {
+            HitEffect->transform().setPosition(EndPos);
+        }
+        BeamEmitters::stopPlaying(Hit);
+        Length.x = MainTextureLength * reach;
+        Length.z = NoiseTextureLength * reach;
+    }
+
+    if (!Laser->enabled() && !LaserSaver) {
+        LaserSaver = true;
+        Laser->setEnabled(true);
+    }
+}
+
+void Hovl_Laser_new1::DisablePrepare() {
+    if (Laser) {
+        Laser->setEnabled(false);
+    }
+    UpdateSaver = true;
+    BeamEmitters::stopPlaying(Effects);
+}
+
+}  // namespace glintmoor

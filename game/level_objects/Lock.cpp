@@ -1,0 +1,25 @@
+#include "game/level_objects/Lock.h"
+
+#include "game/core/GameController.h"
+#include "game/core/SceneQuery.h"
+#include "game/level_objects/Man.h"
+
+namespace glintmoor {
+
+void Lock::registerType(ComponentRegistry& registry) { registry.add<Lock>("Lock"); }
+
+void Lock::disappear() {
+    GameController* controller = GameController::current();
+    if (controller != nullptr && controller->isGuideLevel1) {
+        return;
+    }
+    if (controller != nullptr && controller->isGuideLevel2) {
+        controller->onGuideFinish2();
+    }
+    Object::destroy(&gameObject());
+    if (Man* man = SceneQuery::findObjectOfType<Man>()) {
+        man->Escape();
+    }
+}
+
+}  // namespace glintmoor

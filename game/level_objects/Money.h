@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/ResourcePath.h"
+
+namespace glintmoor {
+
+class Collider;
+
+// A coin on the man's way: pays a bonus into the scene's coin count when he touches it, once.
+class Money : public Component {
+public:
+    static constexpr int addCoinCount = 10;
+
+    static void registerType(ComponentRegistry& registry);
+
+    ResourcePath dimissEffectPrefab;
+    bool used = false;
+
+    void onTriggerEnter(Collider& other) override;
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/data/ComponentRegistry.h"
+
+namespace glintmoor {
+
+// Spikes: whoever touches them dies.
+class Thorn : public Component {
+public:
+    static void registerType(ComponentRegistry& registry);
+
+    void onCollisionEnter(const Collision& collision) override;
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,20 @@
+#include "game/ui/dialogs/ButtonOpenDialog.h"
+
+#include "game/ui/dialogs/DialogController.h"
+
+namespace glintmoor {
+
+void ButtonOpenDialog::registerType(ComponentRegistry& registry) {
+    registry.add<ButtonOpenDialog, ButtonBase>("ButtonOpenDialog")
+        .field("type", &ButtonOpenDialog::type)
+        .field("showType", &ButtonOpenDialog::showType)
+        .field("from", &ButtonOpenDialog::from);
+}
+
+void ButtonOpenDialog::OnClick() {
+    if (DialogController::instance != nullptr) {
+        DialogController::instance->ShowDialog(type, showType, from);
+    }
+}
+
+}  // namespace glintmoor
