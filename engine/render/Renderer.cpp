@@ -11,7 +11,7 @@ std::shared_ptr<Material> Renderer::material() {
         materials.push_back(nullptr);
     }
     std::shared_ptr<Material>& first = materials.front();
-    if (first == nullptr) {
+    if (first == nullptr || first != ownCopy_) {
         ownCopy_ =
             first != nullptr ? first->instance() : std::make_shared<Material>("Default (Instance)");
         first = ownCopy_;
