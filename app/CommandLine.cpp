@@ -14,12 +14,32 @@ bool parseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* CommandLine::usage() {
-    return "usage: glintmoor [--headless] [--scene NAME] [--frames N] [--seed N]\n"
+    return "usage: glintmoor [--headless] [--scene NAME] [--hand TYPE] [--script FILE]\n"
+           "                 [--until-end] [--frames N] [--seed N]\n"
            "  --headless     run without window or audio on a virtual clock at 60 frames a\n"
            "                 second, printing what happens as JSON lines\n"
            "  --scene NAME   start at this scene instead of the first one\n"
-           "  --frames N     stop after N frames\n"
-           "  --seed N       seed the game's random generator (default 0)\n";
+           "  --hand TYPE    start a run with this hand (ICE, DRAW, HIDE, FIRE, ZOOMIN) before\n"
+           "                 the scene loads: no small level won yet, theme 1 or 2 at random\n"
+           "  --script FILE  replay the timed touches of FILE\n"
+           "  --until-end    stop 3 seconds after the level is won or failed\n"
+           "  --frames N     stop after N frames (default 600, with --until-end 3600)\n"
+           "  --seed N       seed the game's random generator (default 0)\n"
+           "\n"
+           "A script is a JSON object:\n"
+           "  {\"space\": \"plane\" | \"screen\",\n"
+           "   \"touches\": [{\"time\": 0.5, \"down\": [x, y]},\n"
+           "               {\"time\": 0.6, \"move\": [x, y]},\n"
+           "               {\"time\": 0.7, \"up\": true},\n"
+           "               {\"time\": 1.0, \"drag\": [[x0, y0], [x1, y1], ...], \"duration\": "
+           "0.5}]}\n"
+           "Times are seconds from the start of the run, in order. \"plane\" (the default) places\n"
+           "points at world x, y on the plane z = 0, seen through the main camera; \"screen\"\n"
+           "takes pixels from the bottom-left corner, y up. A drag goes down at its first point,\n"
+           "moves along its points once a frame for its duration, and goes up at the last.\n"
+           "\n"
+           "Each output line is one JSON object, \"frame\" first, then \"event\": sceneLoaded,\n"
+           "levelStarted, levelWon, levelFailed, analytics, dialogShown, saved, log, end.\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
@@ -62,6 +82,24 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = "--seed needs a whole number, not \"" + *v + "\"";
                 return std::nullopt;
             }
+        } else if (arg == "--hand") {
+            const std::string* v = value("a hand type");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            options.hand = HandTypeFromName(*v);
+            if (!options.hand) {
+                error = "--hand needs ICE, DRAW, HIDE, FIRE or ZOOMIN, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--script") {
+            const std::string* v = value("a script file");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            options.script = *v;
+        } else if (arg == "--until-end") {
+            options.untilEnd = true;
         } else {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/compose/HandType.h"
+
 namespace glintmoor {
 
 // The program's options. Unknown options and bad values are errors with a message, never
@@ -15,6 +17,12 @@ public:
     int frames = -1;  // -1: until the program ends by itself (headless: a default length)
     std::string scene;
     std::uint32_t seed = 0;
+    // Starts a run with this hand type before the scene loads, as the debug tools do.
+    std::optional<HandType> hand;
+    // A file of timed touches to replay; empty for none.
+    std::string script;
+    // Stop a few seconds after the level is won or failed.
+    bool untilEnd = false;
     bool help = false;
 
     // nullopt and `error` set when the arguments are malformed.

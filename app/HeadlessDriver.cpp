@@ -1,23 +1,45 @@
 #include "app/HeadlessDriver.h"
 
+#include <cmath>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
+#include "app/EventPrinter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/InputRouter.h"
 #include "game/core/GameSetup.h"
+#include "game/core/LevelManager.h"
 
 namespace glintmoor {
 
-HeadlessDriver::HeadlessDriver(const CommandLine& options, std::ostream& out)
-    : options_(options), out_(out) {}
+HeadlessDriver::HeadlessDriver(const CommandLine& options, std::optional<TouchScript> script,
+                               std::ostream& out)
+    : options_(options), script_(std::move(script)), out_(out) {}
 
-void HeadlessDriver::emit(const std::string& jsonLine) { out_ << jsonLine << '\n'; }
+glm::vec2 HeadlessDriver::toScreen(glm::vec2 point) const {
+    if (!script_ || script_->space == TouchScript::Space::Screen) {
+        return point;
+    }
+    Camera* camera = Camera::main();
+    if (camera == nullptr) {
+        Log::error("headless: no main camera to see the plane point (" + std::to_string(point.x) +
+                   ", " + std::to_string(point.y) + ") through; the touch lands at the origin");
+        return glm::vec2(0.0f);
+    }
+    return glm::vec2(camera->worldToScreenPoint(glm::vec3(point, 0.0f)));
+}
+
+void HeadlessDriver::queueTouches(const std::vector<TouchScript::Event>& events,
+                                  std::size_t& next) {
+    for (; next < events.size() && events[next].frame <= frame_; ++next) {
+        Input::queuePointerEvent({events[next].kind, toScreen(events[next].point)});
+    }
+}
 
 int HeadlessDriver::run() {
     Settings& settings = Settings::instance();
@@ -28,48 +50,50 @@ int HeadlessDriver::run() {
                       settings.getInt("headless.clockUtcOffset", 0));
     Random::seed(options_.seed);
 
-    std::size_t logListener = Log::addListener([this](Log::Level level, std::string_view text) {
-        const char* name = level == Log::Level::Error     ? "error"
-                           : level == Log::Level::Warning ? "warning"
-                                                          : "info";
-        emit(nlohmann::ordered_json{{"frame", frame_}, {"event", "log"}, {"level", name},
-                            {"message", std::string(text)}}
-                 .dump());
-    });
-    std::size_t storeListener = KeyValueStore::shared().addWriteListener(
-        [this](const std::string& key) {
-            emit(nlohmann::ordered_json{{"frame", frame_}, {"event", "saved"}, {"key", key}}.dump());
-        });
+    EventPrinter printer(out_, frame_);
+    const std::vector<TouchScript::Event> touches =
+        script_ ? script_->expand(frameTime) : std::vector<TouchScript::Event>{};
+    std::size_t nextTouch = 0;
+    const auto afterEnd = static_cast<std::uint64_t>(std::lround(kSecondsAfterEnd / frameTime));
 
     int exitCode = 0;
     {
         Engine engine;
-        engine.scenes().addSceneLoadedListener([this](const std::string& name) {
-            emit(nlohmann::ordered_json{{"frame", frame_}, {"event", "sceneLoaded"}, {"scene", name}}
-                     .dump());
-        });
+        printer.attach(engine);
+        engine.service<InputRouter>();
         if (!GameSetup::init()) {
             exitCode = 1;
         }
-        std::string first =
-            options_.scene.empty() ? settings.getString("game.firstScene", "Sandbox") : options_.scene;
+        if (exitCode == 0 && options_.hand) {
+            // What the debug tools do to start a run straight in a level scene.
+            LevelManager& levels = LevelManager::Instance();
+            levels.handType = *options_.hand;
+            levels.finishSmallLevelCount = 0;
+            levels.theme = Random::range(1, 3);
+        }
+        std::string first = options_.scene.empty()
+                                ? settings.getString("game.firstScene", "Sandbox")
+                                : options_.scene;
         if (exitCode == 0 && !engine.scenes().loadSceneNow(first)) {
             exitCode = 1;
         }
-        int frames = options_.frames >= 0 ? options_.frames : kDefaultFrames;
+        int frames = options_.frames >= 0 ? options_.frames
+                     : options_.untilEnd  ? kDefaultUntilEndFrames
+                                          : kDefaultFrames;
         for (int i = 0; exitCode == 0 && i < frames; ++i) {
             frame_ = engine.frameCount() + 1;
+            queueTouches(touches, nextTouch);
             Clock::advanceVirtual(frameTime);
             engine.tick(frameTime);
+            if (options_.untilEnd && printer.levelEndFrame() &&
+                frame_ >= *printer.levelEndFrame() + afterEnd) {
+                break;
+            }
         }
-        emit(nlohmann::ordered_json{{"frame", frame_},
-                            {"event", "end"},
-                            {"scene", engine.scenes().activeScene().name()},
-                            {"objects", engine.objectCount()}}
-                 .dump());
+        printer.emit("end", {{"scene", engine.scenes().activeScene().name()},
+                             {"objects", engine.objectCount()}});
+        printer.detach();
     }
-    KeyValueStore::shared().removeWriteListener(storeListener);
-    Log::removeListener(logListener);
     out_.flush();
     return exitCode;
 }

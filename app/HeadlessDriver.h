@@ -1,28 +1,41 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "app/TouchScript.h"
 
 namespace glintmoor {
 
+class Engine;
+
 // Runs the game without window or audio on a virtual clock at a fixed 60 frames a second, as
-// fast as the machine allows, and prints what happens as JSON lines: scenes loaded, log lines,
-// saved keys written. The same options give the same lines.
+// fast as the machine allows, replays a script of touches, and prints what happens as JSON
+// lines (EventPrinter). The same options and script give the same lines.
 class HeadlessDriver {
 public:
     static constexpr int kDefaultFrames = 600;
+    // The cap of a run that waits for the level's end.
+    static constexpr int kDefaultUntilEndFrames = 3600;
+    static constexpr float kSecondsAfterEnd = 3.0f;
 
-    HeadlessDriver(const CommandLine& options, std::ostream& out);
+    HeadlessDriver(const CommandLine& options, std::optional<TouchScript> script,
+                   std::ostream& out);
     // The process exit code: 0 when the run went through, 1 when it could not start.
     int run();
 
 private:
-    void emit(const std::string& jsonLine);
+    // Queues this frame's touches of the script on Input.
+    void queueTouches(const std::vector<TouchScript::Event>& events, std::size_t& next);
+    glm::vec2 toScreen(glm::vec2 point) const;
 
     CommandLine options_;
+    std::optional<TouchScript> script_;
     std::ostream& out_;
     std::uint64_t frame_ = 0;
 };

@@ -1,11 +1,14 @@
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
+#include "app/TouchScript.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
@@ -28,12 +31,20 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::usage();
         return 0;
     }
+    std::optional<TouchScript> script;
+    if (!options->script.empty()) {
+        script = TouchScript::load(options->script, error);
+        if (!script) {
+            std::cerr << "glintmoor: " << error << "\n";
+            return 2;
+        }
+    }
     Log::setFile(
         Paths::join(Paths::dataDir(), Settings::instance().getString("log.file", "glintmoor.log")));
     // Headless runs print their log lines as JSON on standard output instead.
     Log::setEchoToStderr(!options->headless);
     // The window arrives later; until then every start runs the headless program.
-    HeadlessDriver driver(*options, std::cout);
+    HeadlessDriver driver(*options, std::move(script), std::cout);
     int code = driver.run();
     Log::setFile("");
     return code;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <string>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
+#include <string>
 
 namespace glintmoor {
 

@@ -1,5 +1,6 @@
 #include "engine/data/EngineTypes.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/Camera.h"
@@ -18,6 +19,7 @@ void EngineTypes::registerAll(ComponentRegistry& registry) {
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane);
     registry.add<Image>("Image").field("color", &Image::color);
+    AnimTypes::registerAll(registry);
     RenderTypes::registerAll(registry);
     AudioTypes::registerAll(registry);
     SdkTypes::registerAll(registry);

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -545,7 +546,7 @@ void PhysicsWorld::Impl::pollCollider(PhysicsColliderState& cs) {
         c.gameObject().layer() != cs.layer) {
         // Materials and layers are read when an object is (re)made.
         cs.rebuildObject = true;
-        if (cs.owner != nullptr) {
+        if (!cs.ownObject()) {
             cs.owner->rebuild = true;
         }
         structureDirty = true;
@@ -737,8 +738,9 @@ void PhysicsWorld::Impl::rebuildBody(PhysicsBodyState& bs) {
     btTransform objectWorld(toBt(t.rotation()), toBt(t.position()));
     btTransform toObject = objectWorld.inverse();
 
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.children.size()));
-    bs.parts.clear();
+    // The parts in the object's frame, first in a flat compound to find the centre of mass.
+    btCompoundShape flat(false, static_cast<int>(bs.children.size()));
+    std::vector<PhysicsColliderState*> parts;
     std::vector<btScalar> masses;
     float totalVolume = 0.0f;
     bs.minHalfExtent = std::numeric_limits<float>::max();
@@ -748,22 +750,22 @@ void PhysicsWorld::Impl::rebuildBody(PhysicsBodyState& bs) {
         }
         cs->rebuildObject = false;
         cs->placeChild = false;
+        cs->childIndex = -1;
         cs->friction = cs->component->friction;
         cs->bounciness = cs->component->bounciness;
         cs->layer = cs->component->gameObject().layer();
         if (cs->shape == nullptr) {
-            cs->childIndex = -1;
             continue;
         }
-        cs->childIndex = static_cast<int>(bs.parts.size());
-        compound->addChildShape(toObject * shapeWorldPose(*cs), cs->shape.get());
-        bs.parts.push_back(cs);
+        flat.addChildShape(toObject * shapeWorldPose(*cs), cs->shape.get());
+        parts.push_back(cs);
         masses.push_back(cs->volume);
         totalVolume += cs->volume;
         bs.minHalfExtent = std::min(bs.minHalfExtent, cs->minHalfExtent);
     }
 
-    if (bs.parts.empty()) {
+    bs.parts.clear();
+    if (parts.empty()) {
         bs.principal = btTransform::getIdentity();
         // A ball of half a unit.
         bs.unitInertia = btVector3(0.1f, 0.1f, 0.1f);
@@ -775,26 +777,40 @@ void PhysicsWorld::Impl::rebuildBody(PhysicsBodyState& bs) {
         for (btScalar& m : masses) {
             m = totalVolume > 1e-9f ? m / totalVolume : 1.0f / static_cast<float>(masses.size());
         }
-        btTransform principal;
         btVector3 inertia;
-        compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
-        btTransform shift = principal.inverse();
-        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-            compound->updateChildTransform(i, shift * compound->getChildTransform(i), false);
-        }
-        compound->recalculateLocalAabb();
-        bs.principal = principal;
+        flat.calculatePrincipalAxisTransform(masses.data(), bs.principal, inertia);
         bs.unitInertia = inertia.absolute();
         bs.unitInertia.setMax(btVector3(1e-6f, 1e-6f, 1e-6f));
+        // Bullet's tree of parts grows one leaf at a time and degenerates into a list when
+        // the leaves come in order along a line, as a drawn stroke's do: add them halving the
+        // sequence breadth first, which keeps it balanced.
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+        btTransform shift = bs.principal.inverse();
+        std::vector<std::pair<int, int>> ranges{{0, static_cast<int>(parts.size())}};
+        for (std::size_t k = 0; k < ranges.size(); ++k) {
+            auto [lo, hi] = ranges[k];
+            if (lo >= hi) {
+                continue;
+            }
+            int mid = lo + (hi - lo) / 2;
+            PhysicsColliderState* cs = parts[static_cast<std::size_t>(mid)];
+            cs->childIndex = compound->getNumChildShapes();
+            compound->addChildShape(shift * flat.getChildTransform(mid), cs->shape.get());
+            bs.parts.push_back(cs);
+            ranges.emplace_back(lo, mid);
+            ranges.emplace_back(mid + 1, hi);
+        }
         rb.setCollisionShape(compound.get());
         bs.compound = std::move(compound);
     }
     btTransform pose = objectWorld * bs.principal;
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
-    if (!bs.parts.empty()) {
-        rb.setFriction(bs.parts.front()->friction);
-        rb.setRestitution(bs.parts.front()->bounciness);
+    auto first = std::find_if(bs.children.begin(), bs.children.end(),
+                              [](const PhysicsColliderState* cs) { return cs->shape != nullptr; });
+    if (first != bs.children.end()) {
+        rb.setFriction((*first)->friction);
+        rb.setRestitution((*first)->bounciness);
     }
     applySettings(bs);
     world->addRigidBody(&rb, kObjectGroup, kObjectMask);
@@ -896,20 +912,25 @@ void PhysicsWorld::Impl::placeAll() {
         if (!bs->inWorld) {
             continue;
         }
+        bool childMoved =
+            std::any_of(bs->parts.begin(), bs->parts.end(),
+                        [](const PhysicsColliderState* cs) { return cs->placeChild; });
+        if (!childMoved && !bs->teleport) {
+            continue;
+        }
         btRigidBody& rb = *bs->body;
         const Transform& t = bs->component->transform();
         btTransform objectWorld(toBt(t.rotation()), toBt(t.position()));
-        bool childrenMoved = false;
-        for (PhysicsColliderState* cs : bs->parts) {
-            if (cs->placeChild) {
-                cs->placeChild = false;
-                btTransform local =
-                    bs->principal.inverse() * objectWorld.inverse() * shapeWorldPose(*cs);
-                bs->compound->updateChildTransform(cs->childIndex, local, false);
-                childrenMoved = true;
+        if (childMoved) {
+            // Moved parts keep the centre of mass where the last rebuild put it.
+            btTransform toBody = (objectWorld * bs->principal).inverse();
+            for (PhysicsColliderState* cs : bs->parts) {
+                if (cs->placeChild) {
+                    cs->placeChild = false;
+                    bs->compound->updateChildTransform(cs->childIndex, toBody * shapeWorldPose(*cs),
+                                                       false);
+                }
             }
-        }
-        if (childrenMoved) {
             bs->compound->recalculateLocalAabb();
         }
         if (bs->teleport) {
@@ -921,11 +942,8 @@ void PhysicsWorld::Impl::placeAll() {
             if (!bs->kinematic()) {
                 rb.activate(true);
             }
-            childrenMoved = true;
         }
-        if (childrenMoved) {
-            world->updateSingleAabb(&rb);
-        }
+        world->updateSingleAabb(&rb);
     }
     for (auto& cs : colliders) {
         if (cs->placeObject && cs->objectInWorld) {
@@ -1299,9 +1317,17 @@ public:
         : world_(world), layerMask_(layerMask), all_(all), from_(from), to_(to) {
         m_collisionFilterGroup = kQueryGroup;
         m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+        // Bullet's default cast against convex shapes is off by up to 0.01 on long rays.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // Bullet walks the candidates in tree order, not along the ray: once a hit is known,
+        // skip those whose box begins beyond it.
+        if (!all_ && !hits.empty() &&
+            entryFraction(proxy->m_aabbMin, proxy->m_aabbMax) > m_closestHitFraction) {
+            return false;
+        }
         return world_.queryMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
@@ -1331,6 +1357,26 @@ public:
     std::vector<Candidate> hits;
 
 private:
+    // Where along the ray (0 at its start, 1 at its end) it enters the box.
+    float entryFraction(const btVector3& lo, const btVector3& hi) const {
+        btVector3 d = to_ - from_;
+        float enter = 0.0f;
+        float leave = 1.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-12f) {
+                if (from_[i] < lo[i] || from_[i] > hi[i]) {
+                    return 2.0f;
+                }
+                continue;
+            }
+            float a = (lo[i] - from_[i]) / d[i];
+            float b = (hi[i] - from_[i]) / d[i];
+            enter = std::max(enter, std::min(a, b));
+            leave = std::min(leave, std::max(a, b));
+        }
+        return enter <= leave ? enter : 2.0f;
+    }
+
     const PhysicsWorld::Impl& world_;
     int layerMask_;
     bool all_;

@@ -18,12 +18,20 @@ std::string Application::version() {
     return Settings::instance().getString("app.version", GLINTMOOR_VERSION);
 }
 
-int Application::targetFrameRate() { return gTargetFrameRate; }
+int Application::targetFrameRate() {
+    return gTargetFrameRate;
+}
 
-void Application::setTargetFrameRate(int framesPerSecond) { gTargetFrameRate = framesPerSecond; }
+void Application::setTargetFrameRate(int framesPerSecond) {
+    gTargetFrameRate = framesPerSecond;
+}
 
-bool Application::multiTouchEnabled() { return gMultiTouch; }
+bool Application::multiTouchEnabled() {
+    return gMultiTouch;
+}
 
-void Application::setMultiTouchEnabled(bool enabled) { gMultiTouch = enabled; }
+void Application::setMultiTouchEnabled(bool enabled) {
+    gMultiTouch = enabled;
+}
 
 }  // namespace glintmoor

@@ -119,7 +119,8 @@ void InputRouter::pointerMove(glm::vec2 position) {
     if (!Input::isPointerDown() || interfaceHasTouch_) {
         return;
     }
-    if (TouchSurface* surface = pressedSurface_.get(); surface != nullptr && !surface->isDestroying()) {
+    if (TouchSurface* surface = pressedSurface_.get();
+        surface != nullptr && !surface->isDestroying()) {
         surface->onDrag.invoke();
     }
 }

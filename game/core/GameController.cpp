@@ -21,6 +21,8 @@
 #include "game/level_objects/TagLayer.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/analytics/AnalyticsImp.h"
+#include "game/ui/dialogs/DialogController.h"
+#include "game/ui/dialogs/DialogWin.h"
 
 namespace glintmoor {
 namespace {
@@ -29,7 +31,9 @@ using Status = ProgressionAnalyticsSdk::ProgressionStatus;
 
 GameController* gCurrent = nullptr;
 
-std::string activeSceneName() { return Engine::current().scenes().activeScene().name(); }
+std::string activeSceneName() {
+    return Engine::current().scenes().activeScene().name();
+}
 
 // Every start and end of a scene goes to the app analytics, as a design event and as a
 // progression event named after the won-scene count.
@@ -38,8 +42,8 @@ void report(const std::string& appEvent, const std::string& designEvent, Status 
     AnalyticsImp::LogAppEvent(appEvent, AnalyticsImp::Parameters{{"level", level}});
     ProgressionAnalyticsSdk& sdk = ProgressionAnalyticsSdk::instance();
     sdk.addDesignEvent(designEvent, {{"level", level}}, false);
-    sdk.addProgressionEvent(status,
-                            GameController::GetGALevelIndex(PrefManager::getTotalLevelPassed() + 1));
+    sdk.addProgressionEvent(
+        status, GameController::GetGALevelIndex(PrefManager::getTotalLevelPassed() + 1));
 }
 
 funsig<std::string> rewardListener(GameController* self) {
@@ -67,7 +71,9 @@ void GameController::registerType(ComponentRegistry& registry) {
         .method("onReplay", &GameController::onReplay);
 }
 
-GameController* GameController::current() { return gCurrent; }
+GameController* GameController::current() {
+    return gCurrent;
+}
 
 void GameController::awake() {
     gCurrent = this;
@@ -223,7 +229,9 @@ void GameController::onPointerUp() {
     }
 }
 
-glm::vec3 GameController::getTouchPos() { return Util::getTouchPos(Depth); }
+glm::vec3 GameController::getTouchPos() {
+    return Util::getTouchPos(Depth);
+}
 
 void GameController::onWin() {
     if (isOver) {
@@ -243,6 +251,14 @@ void GameController::onWin() {
             return;
         }
     }
+    if (DialogController* dialogs = DialogController::instance) {
+        if (auto* win = dynamic_cast<DialogWin*>(dialogs->GetDialog(DialogType::Win, ""))) {
+            win->bonusCoinCount = totalBonusCoinCount;
+            dialogs->ShowDialog(win, DialogShow::OVER_CURRENT);
+        }
+    } else {
+        Log::error("vrd GameController.onWin: no dialog controller to show the win dialog");
+    }
     totalBonusCoinCount = 0;
     AnalyticsImp::zhuce();
 }
@@ -253,6 +269,11 @@ void GameController::onFail() {
     }
     isOver = true;
     report("Level_Fail", "FailedBySence", Status::Fail);
+    if (DialogController* dialogs = DialogController::instance) {
+        dialogs->ShowDialog(DialogType::Fail, DialogShow::OVER_CURRENT, "");
+    } else {
+        Log::error("vrd GameController.onFail: no dialog controller to show the fail dialog");
+    }
 }
 
 void GameController::onReplay() {
@@ -273,7 +294,9 @@ void GameController::onRewardVideo(const std::string& videoFrom) {
     }
 }
 
-void GameController::onHandSelect(Hand* selected) { hand = selected; }
+void GameController::onHandSelect(Hand* selected) {
+    hand = selected;
+}
 
 void GameController::onGuideFinish1() {
     if (guideObj) {

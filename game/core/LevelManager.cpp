@@ -178,8 +178,8 @@ void LevelManager::loadScene(const std::string& sceneName, bool bigCover) {
     // Every scene that starts a level holds the persistent object with both covers; without
     // it the level still loads, only uncovered.
     Log::error(std::string("vrd LevelManager: no ") + (bigCover ? "full-screen" : "light") +
-               " cover in \"" + Engine::current().scenes().activeScene().name() +
-               "\"; loading " + sceneName + " without it");
+               " cover in \"" + Engine::current().scenes().activeScene().name() + "\"; loading " +
+               sceneName + " without it");
     Engine::current().scenes().loadScene(sceneName);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
+#include "game/ui/dialogs/DialogController.h"
 
 namespace glintmoor {
 
@@ -70,6 +71,9 @@ public:
     }
 
     void onFadeOutEnd() {
+        if (DialogController* dialogs = DialogController::instance) {
+            dialogs->closeAll();
+        }
         fadeIn();
     }
 

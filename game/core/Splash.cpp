@@ -5,9 +5,13 @@
 
 namespace glintmoor {
 
-void Splash::registerType(ComponentRegistry& registry) { registry.add<Splash>("Splash"); }
+void Splash::registerType(ComponentRegistry& registry) {
+    registry.add<Splash>("Splash");
+}
 
-void Splash::awake() { ProgressionAnalyticsSdk::instance().initialize(); }
+void Splash::awake() {
+    ProgressionAnalyticsSdk::instance().initialize();
+}
 
 void Splash::start() {
     attachTimer(loadingDelay, [] { Engine::current().scenes().loadScene("Loading"); });

@@ -18,7 +18,9 @@
 namespace glintmoor {
 namespace {
 
-funsig<Hand*> selectListener(Hand* self) { return funsig<Hand*>::bind(self, &Hand::onHandSelect); }
+funsig<Hand*> selectListener(Hand* self) {
+    return funsig<Hand*>::bind(self, &Hand::onHandSelect);
+}
 
 }  // namespace
 
@@ -58,7 +60,8 @@ void Hand::onTapDown() {
         }
         gameController->onGuideFinish3();
     }
-    MessageManager::instance().Publish(MessageManager::Event::HAND_SELECT, static_cast<Hand*>(this));
+    MessageManager::instance().Publish(MessageManager::Event::HAND_SELECT,
+                                       static_cast<Hand*>(this));
     // The picking touch must not also reach the power.
     gameController->interactable = false;
     SoundManager::Instance().playSound(SoundManager::Sound::handChange);

@@ -55,12 +55,11 @@ void HandHide::check() {
         return;
     }
     // Taken before the power acts: a hidden object is already on its way out.
-    Ref<Lock> lock = target->getComponent<Lock>();
     if (HandDealHide* receiver = target->getComponent<HandDealHide>()) {
         SoundManager::Instance().playSound(SoundManager::Sound::hideAttack);
         receiver->onHide();
     }
-    if (lock) {
+    if (Lock* lock = target->getComponent<Lock>()) {
         lock->disappear();
     }
 }

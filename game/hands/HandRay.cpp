@@ -13,7 +13,7 @@
 namespace glintmoor {
 
 int HandRay::layerMask() {
-    return ~LayerMask::getMask({TagLayer::LAYER_MONEY});
+    return ~0;
 }
 
 bool HandRay::cast(const GameObject* shootAnchor, RaycastHit& hit) {

@@ -6,7 +6,9 @@
 
 namespace glintmoor {
 
-void Lock::registerType(ComponentRegistry& registry) { registry.add<Lock>("Lock"); }
+void Lock::registerType(ComponentRegistry& registry) {
+    registry.add<Lock>("Lock");
+}
 
 void Lock::disappear() {
     GameController* controller = GameController::current();

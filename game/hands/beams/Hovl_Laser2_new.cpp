@@ -66,6 +66,9 @@ void Hovl_Laser2_new::beamStep(const glm::vec3& target) {
     if (!laserPS || UpdateSaver) {
         return;
     }
+    // Turned first: the hit effect usually hangs under the beam, and would swing away if the
+    // beam turned after placing it.
+    transform().lookAt(target);
     glm::vec3 start = transform().position();
     if (laserMat) {
         laserMat->setVector("_StartPoint", shaderPoint(start));
@@ -103,7 +106,6 @@ void Hovl_Laser2_new::beamStep(const glm::vec3& target) {
         }
     }
     BeamEmitters::playStopped(Flash);
-    transform().lookAt(target);
 }
 
 void Hovl_Laser2_new::dissolveStep() {

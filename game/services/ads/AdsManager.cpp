@@ -20,7 +20,9 @@ AdsManager& AdsManager::Instance() {
     return *instance_;
 }
 
-void AdsManager::awake() { instance_ = this; }
+void AdsManager::awake() {
+    instance_ = this;
+}
 
 void AdsManager::onDestroy() {
     if (instance_ == this) {
@@ -30,7 +32,9 @@ void AdsManager::onDestroy() {
 
 void AdsManager::check() {}
 
-void AdsManager::onRewardVideoComplete1() { rewarded = true; }
+void AdsManager::onRewardVideoComplete1() {
+    rewarded = true;
+}
 
 void AdsManager::onRewardVideoClose1() {
     // The close is told first, the reward after it, each on the main thread.

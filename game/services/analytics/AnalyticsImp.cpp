@@ -75,6 +75,8 @@ void AnalyticsImp::zhuce() {
     Log::error("vrd zhuce sent, userid:" + userid);
 }
 
-void AnalyticsImp::awake() { Log::error("vrd versionName:" + Application::version()); }
+void AnalyticsImp::awake() {
+    Log::error("vrd versionName:" + Application::version());
+}
 
 }  // namespace glintmoor

@@ -5,8 +5,9 @@
 namespace glintmoor {
 
 void ButtonOpenDialog::registerType(ComponentRegistry& registry) {
+    // Content spells `type` as "dialogType": "type" names the component itself there.
     registry.add<ButtonOpenDialog, ButtonBase>("ButtonOpenDialog")
-        .field("type", &ButtonOpenDialog::type)
+        .field("dialogType", &ButtonOpenDialog::type)
         .field("showType", &ButtonOpenDialog::showType)
         .field("from", &ButtonOpenDialog::from);
 }

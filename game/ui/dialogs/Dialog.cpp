@@ -60,7 +60,8 @@ void Dialog::Close() {
         std::optional<float> length = anim->clipLength(hidingAnimation);
         if (length) {
             anim->setTrigger("hide");
-            attachTimer(*length, [this] { DoClose(); }, nullptr, false, true);
+            attachTimer(
+                *length, [this] { DoClose(); }, nullptr, false, true);
             waiting = true;
         } else {
             Log::error("dialogs: \"" + gameObject().name() + "\" has no clip \"" + hidingAnimation +

@@ -31,8 +31,10 @@ void DialogController::onDestroy() {
     Engine::current().scenes().removeSceneLoadedListener(sceneLoadedListener_);
     for (const Ref<Dialog>& ref : dialogs) {
         if (Dialog* d = ref.get()) {
-            d->onDialogOpened.remove(funsig<Dialog*>::bind(this, &DialogController::OnOneDialogOpened));
-            d->onDialogClosed.remove(funsig<Dialog*>::bind(this, &DialogController::OnOneDialogClosed));
+            d->onDialogOpened.remove(
+                funsig<Dialog*>::bind(this, &DialogController::OnOneDialogOpened));
+            d->onDialogClosed.remove(
+                funsig<Dialog*>::bind(this, &DialogController::OnOneDialogClosed));
         }
     }
     if (instance == this) {
@@ -59,8 +61,7 @@ Dialog* DialogController::GetDialog(DialogType type, const std::string& from) {
         baseDialogs[static_cast<std::size_t>(index)].empty()) {
         Log::error("dialogs: dialog type " + DialogTypeName(type) +
                    " is out of range: baseDialogs has no template at index " +
-                   std::to_string(index) + " (" + std::to_string(baseDialogs.size()) +
-                   " entries)");
+                   std::to_string(index) + " (" + std::to_string(baseDialogs.size()) + " entries)");
         return nullptr;
     }
     const std::string& path = baseDialogs[static_cast<std::size_t>(index)].path;
@@ -122,8 +123,10 @@ void DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
     }
     if (push) {
         current = dialog;
-        dialog->onDialogOpened.add(funsig<Dialog*>::bind(this, &DialogController::OnOneDialogOpened));
-        dialog->onDialogClosed.add(funsig<Dialog*>::bind(this, &DialogController::OnOneDialogClosed));
+        dialog->onDialogOpened.add(
+            funsig<Dialog*>::bind(this, &DialogController::OnOneDialogOpened));
+        dialog->onDialogClosed.add(
+            funsig<Dialog*>::bind(this, &DialogController::OnOneDialogClosed));
         dialogs.emplace_back(dialog);
     }
     dialog->Show();

@@ -3,7 +3,8 @@
 namespace glintmoor {
 
 void DialogWin::registerType(ComponentRegistry& registry) {
-    registry.add<DialogWin, Dialog>("DialogWin").field("bonusCoinCount", &DialogWin::bonusCoinCount);
+    registry.add<DialogWin, Dialog>("DialogWin")
+        .field("bonusCoinCount", &DialogWin::bonusCoinCount);
 }
 
 }  // namespace glintmoor

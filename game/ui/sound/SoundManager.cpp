@@ -15,12 +15,15 @@ namespace glintmoor {
 namespace {
 
 constexpr std::array<const char*, SoundManager::soundCount> kSoundNames = {
-    "button",        "hideAttack",    "sourceClick",   "sourceCompose", "handChange",
-    "shootZoominEnd", "shootDrawEnd", "shootFireEnd",  "shootHideEnd",  "shootIceEnd",
-    "shootMoveEnd",  "sourceVibrate", "dieMan0",       "dieMan1",       "dieMan2",
-    "dieMan3",       "dieMan4",       "dieMan5",       "dieWoman0",     "dieWoman1",
-    "dieWoman2",     "dieWoman3",     "dieWoman4",     "dieWoman5",     "enemy2Defense",
-    "tnt",
+    "button",        "hideAttack",   "sourceClick",
+    "sourceCompose", "handChange",   "shootZoominEnd",
+    "shootDrawEnd",  "shootFireEnd", "shootHideEnd",
+    "shootIceEnd",   "shootMoveEnd", "sourceVibrate",
+    "dieMan0",       "dieMan1",      "dieMan2",
+    "dieMan3",       "dieMan4",      "dieMan5",
+    "dieWoman0",     "dieWoman1",    "dieWoman2",
+    "dieWoman3",     "dieWoman4",    "dieWoman5",
+    "enemy2Defense", "tnt",
 };
 
 std::string clipPath(SoundManager::Sound sound) {
@@ -178,6 +181,8 @@ void SoundManager::onMusicStatusChanged() {
     }
 }
 
-void SoundManager::onSoundStatusChanged() { isSoundOn = PrefManager::isSoundEnable(); }
+void SoundManager::onSoundStatusChanged() {
+    isSoundOn = PrefManager::isSoundEnable();
+}
 
 }  // namespace glintmoor

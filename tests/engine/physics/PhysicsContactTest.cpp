@@ -55,6 +55,23 @@ TEST_F(PhysicsContactTest, ABodyOnTheFloorEntersOnceStaysWhileRestingAndExitsWhe
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(PhysicsContactTest, ARestingBodyRebuiltEveryStepKeepsItsContact) {
+    floor();
+    Rigidbody* crate = box("Crate", {0.0f, 0.5f, 0.0f});
+    log(&crate->gameObject(), "crate");
+    steps(5);
+    // Shrunk a little every step, as a beam does, so its shape is made anew each time.
+    for (int i = 0; i < 30; ++i) {
+        glm::vec3 s = crate->transform().localScale();
+        crate->transform().setLocalScale(s - glm::vec3(0.01f));
+        steps(1);
+    }
+    EXPECT_EQ(count("crate.enter(Floor)"), 1);
+    EXPECT_EQ(count("crate.exit(Floor)"), 0);
+    EXPECT_EQ(count("crate.stay(Floor)"), 34);
+    EXPECT_NEAR(crate->transform().position().y, 0.35f, 0.02f);
+}
+
 TEST_F(PhysicsContactTest, RelativeSpeedReadsAtLeastTheAuthoredImpactSpeed) {
     // Drop heights are worked out from the speed a designer expects at impact; thresholds such
     // as "at least 5" must be met by a drop meant to arrive at 5, though the step quantises speed.
@@ -173,6 +190,54 @@ TEST_F(PhysicsContactTest, ContactsOfChildCollidersReachTheirObjectAndTheBody) {
     EXPECT_EQ(manLog->last.gameObject, spikes);
 }
 
+TEST_F(PhysicsContactTest, IgnoredLayerPairsNeitherTouchNorReport) {
+    constexpr int kBody = 10;
+    constexpr int kSolid = 12;
+    GameObject* ground = floor();
+    ground->setLayer(kSolid);
+    log(ground, "floor");
+    GameObject* water = wall("Water", {0.0f, 3.0f, 0.0f}, {40.0f, 1.0f, 4.0f});
+    water->getComponent<BoxCollider>()->isTrigger = true;
+    log(water, "water");
+    Physics::ignoreLayerCollision(kBody, kSolid, true);
+    EXPECT_TRUE(Physics::getIgnoreLayerCollision(kSolid, kBody));
+    EXPECT_FALSE(Physics::getIgnoreLayerCollision(kBody, kBody));
+
+    // A plain body on the ignored layer, and a compound whose only collider sits on a child on
+    // that layer: both fall through the floor, and neither is reported to it.
+    Rigidbody* ghost = box("Ghost", {-3.0f, 1.0f, 0.0f});
+    ghost->gameObject().setLayer(kBody);
+    GameObject* holder = GameObject::create("Holder");
+    holder->transform().setPosition({3.0f, 1.0f, 0.0f});
+    GameObject* part = GameObject::create("Part", &holder->transform());
+    part->setLayer(kBody);
+    part->addComponent<BoxCollider>();
+    Rigidbody* compound = holder->addComponent<Rigidbody>();
+    // A body on another layer still lands.
+    Rigidbody* crate = box("Crate", {0.0f, 1.0f, 0.0f});
+    steps(60);
+    EXPECT_LT(ghost->transform().position().y, -1.0f);
+    EXPECT_LT(compound->transform().position().y, -1.0f);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(count("floor.enter(Ghost)") + count("floor.enter(Part)"), 0);
+    EXPECT_EQ(count("floor.enter(Crate)"), 1);
+
+    // Triggers follow the matrix too.
+    water->setLayer(kSolid);
+    Rigidbody* diver = box("Diver", {6.0f, 5.0f, 0.0f}, glm::vec3(0.5f));
+    diver->gameObject().setLayer(kBody);
+    steps(40);
+    EXPECT_EQ(count("water.triggerEnter(Diver)"), 0);
+
+    // Allowed again, the next one lands.
+    Physics::ignoreLayerCollision(kBody, kSolid, false);
+    Rigidbody* late = box("Late", {-6.0f, 1.0f, 0.0f});
+    late->gameObject().setLayer(kBody);
+    steps(60);
+    EXPECT_NEAR(late->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(count("floor.enter(Late)"), 1);
+}
+
 TEST_F(PhysicsContactTest, DestroyingInsideContactMessagesIsSafe) {
     floor();
     // A crate that destroys itself on landing, and one that destroys its neighbour at once
@@ -214,8 +279,8 @@ TEST_F(PhysicsContactTest, CollidersAddedInsideMessagesJoinAfterThemAndRemovedOn
     log(&crate->gameObject(), "crate")->on("enter", [&](ContactLog&, Collider&) {
         marker->addComponent<BoxCollider>();
         doomed->setEnabled(false);
-        // Queries inside a message see the world as the step left it.
-        EXPECT_TRUE(
+        // Inside a message what left is gone for queries; what joins is not there yet.
+        EXPECT_FALSE(
             Physics::raycast({-5.0f, 3.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 2.5f, Physics::kAllLayers));
         EXPECT_FALSE(
             Physics::raycast({5.0f, 3.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 2.5f, Physics::kAllLayers));

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -79,17 +80,27 @@ TEST_F(PhysicsQueryTest, RaycastsFindTheFirstHitAndEveryHitNearestFirst) {
 TEST_F(PhysicsQueryTest, AHitOnAChildColliderNamesTheColliderAndTheBodysObject) {
     Rigidbody* body = box("Body", {0.0f, 10.0f, 0.0f});
     body->useGravity = false;
+    steps(1);
+    // Added to a body already in the world, the arm becomes part of it.
     GameObject* arm = GameObject::create("Arm", &body->transform());
     arm->transform().setLocalPosition({3.0f, 0.0f, 0.0f});
     auto* armCollider = arm->addComponent<BoxCollider>();
 
+    const glm::vec3 from{3.0f, 0.0f, 0.0f};
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
     RaycastHit hit;
-    ASSERT_TRUE(Physics::raycast({3.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 100.0f,
-                                 Physics::kAllLayers, hit));
+    ASSERT_TRUE(Physics::raycast(from, up, 100.0f, Physics::kAllLayers, hit));
     EXPECT_EQ(hit.collider(), armCollider);
     EXPECT_EQ(hit.rigidbody(), body);
     EXPECT_EQ(hit.gameObject(), &body->gameObject());
     EXPECT_NEAR(hit.point.y, 9.5f, 1e-4f);
+    EXPECT_EQ(armCollider->attachedRigidbody(), body);
+
+    Object::destroy(armCollider);
+    steps(1);
+    EXPECT_FALSE(Physics::raycast(from, up));
+    ASSERT_TRUE(Physics::raycast({0.0f, 0.0f, 0.0f}, up, 100.0f, Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.rigidbody(), body);
 }
 
 TEST_F(PhysicsQueryTest, LayerMasksChooseWhatARayMeets) {
@@ -121,9 +132,9 @@ TEST_F(PhysicsQueryTest, LayerMasksChooseWhatARayMeets) {
             EXPECT_EQ(hit.gameObject()->name(), c.firstHit);
         }
     }
-    EXPECT_EQ(names(Physics::raycastAll(glm::vec3(0.0f), kRight, 100.0f,
-                                        ~LayerMask::getMask({"MONEY"}))),
-              (std::vector<std::string>{"Companion", "Glass", "Crate"}));
+    EXPECT_EQ(
+        names(Physics::raycastAll(glm::vec3(0.0f), kRight, 100.0f, ~LayerMask::getMask({"MONEY"}))),
+        (std::vector<std::string>{"Companion", "Glass", "Crate"}));
     // An unknown name adds nothing.
     EXPECT_EQ(LayerMask::getMask({"MONEY", "NoSuchLayer"}), 1 << 8);
 }
@@ -143,12 +154,11 @@ TEST_F(PhysicsQueryTest, TheTriggerSettingDecidesWhetherQueriesMeetTriggers) {
         SCOPED_TRACE(hitTriggers);
         Physics::setQueriesHitTriggers(hitTriggers);
         RaycastHit hit;
-        ASSERT_TRUE(
-            Physics::raycast(glm::vec3(0.0f), kRight, 100.0f, Physics::kAllLayers, hit));
+        ASSERT_TRUE(Physics::raycast(glm::vec3(0.0f), kRight, 100.0f, Physics::kAllLayers, hit));
         EXPECT_EQ(hit.gameObject()->name(), hitTriggers ? "Door" : "Wall");
-        std::vector<std::string> expected =
-            hitTriggers ? std::vector<std::string>{"Door", "Wall", "Man"}
-                        : std::vector<std::string>{"Wall"};
+        std::vector<std::string> expected = hitTriggers
+                                                ? std::vector<std::string>{"Door", "Wall", "Man"}
+                                                : std::vector<std::string>{"Wall"};
         EXPECT_EQ(names(Physics::raycastAll(glm::vec3(0.0f), kRight)), expected);
         EXPECT_EQ(names(Physics::sphereCastAll({-2.0f, 0.0f, 0.0f}, 0.2f, kRight)), expected);
     }
@@ -165,21 +175,29 @@ TEST_F(PhysicsQueryTest, ASphereSweepReportsEveryColliderItMeets) {
     wall("Far", {0.0f, -4.0f, 0.0f}, glm::vec3(0.2f));
     wall("Beside", {3.5f, 0.0f, 0.0f}, glm::vec3(0.2f));
 
-    std::vector<RaycastHit> hits = Physics::sphereCastAll({0.0f, 0.0f, -2.0f}, 3.0f,
-                                                          {0.0f, 0.0f, 1.0f}, Physics::kInfinity,
-                                                          Physics::kAllLayers);
+    std::vector<RaycastHit> hits = Physics::sphereCastAll(
+        {0.0f, 0.0f, -2.0f}, 3.0f, {0.0f, 0.0f, 1.0f}, Physics::kInfinity, Physics::kAllLayers);
     std::vector<std::string> found = names(hits);
     std::vector<std::string> sorted = found;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<std::string>{"Behind", "Crate", "Near", "Wall"}));
-    ASSERT_FALSE(hits.empty());
-    EXPECT_EQ(found.front(), "Near");
-    EXPECT_EQ(hits.front().distance, 0.0f);
     EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
         return a.distance < b.distance;
     }));
-    auto crateHit = std::find_if(hits.begin(), hits.end(),
-                                 [](const RaycastHit& h) { return h.gameObject()->name() == "Crate"; });
+    // What the ball overlaps where it starts comes first, at distance 0; the rest are met on
+    // the way.
+    for (const RaycastHit& h : hits) {
+        std::string name = h.gameObject()->name();
+        SCOPED_TRACE(name);
+        if (name == "Near" || name == "Wall") {
+            EXPECT_EQ(h.distance, 0.0f);
+        } else {
+            EXPECT_GT(h.distance, 0.05f);
+        }
+    }
+    auto crateHit = std::find_if(hits.begin(), hits.end(), [](const RaycastHit& h) {
+        return h.gameObject()->name() == "Crate";
+    });
     ASSERT_NE(crateHit, hits.end());
     EXPECT_EQ(crateHit->rigidbody(), crate);
     // The ball first meets the crate's face at z = -0.1 with its centre at y = 0.

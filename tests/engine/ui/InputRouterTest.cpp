@@ -81,7 +81,8 @@ TEST_F(InputRouterTest, APressOnAColliderReachesItsObjectAndThenTheSurface) {
     engine.runFrames(1);
 
     auto at = [](glm::vec2 p) {
-        return "@" + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+        return "@" + std::to_string(static_cast<int>(p.x)) + "," +
+               std::to_string(static_cast<int>(p.y));
     };
     EXPECT_EQ(journal, (Strings{"box.mouseDown", "box2.mouseDown", "surface.down" + at(onBox),
                                 "surface.drag" + at(onBox + glm::vec2(5.0f, 0.0f)),

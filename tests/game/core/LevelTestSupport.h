@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/platform/Input.h"
 #include "engine/sdk/AnalyticsLog.h"
+#include "engine/sdk/EventAnalyticsSdk.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "engine/sdk/Vibrator.h"
 #include "game/core/GameController.h"
@@ -67,6 +69,11 @@ public:
         }
         mirror(GLINTMOOR_SOURCE_CONTENT_DIR, root_);
         writeTestHands();
+        // The level lists of the fixture name these; they are the test scenes under level names.
+        for (const char* level : {"ALevel11", "ALevel12", "ALevel21", "ALevel22"}) {
+            link("scenes/TestLevel.json", std::string("scenes/") + level + ".json");
+        }
+        link("scenes/ABonusTest.json", "scenes/ABonus1.json");
     }
     ~ContentOverlay() {
         std::error_code ec;
@@ -84,13 +91,24 @@ public:
         std::ofstream(file, std::ios::binary) << text;
     }
 
+    void remove(const std::string& relative) const {
+        std::filesystem::remove(std::filesystem::path(root_) / relative);
+    }
+
+    void link(const std::string& existing, const std::string& relative) const {
+        std::filesystem::path file = std::filesystem::path(root_) / relative;
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(std::filesystem::path(root_) / existing, file);
+    }
+
     // A short silent 16-bit mono clip.
     void writeWav(const std::string& relative, float seconds = 0.25f) const {
         const std::uint32_t rate = 8000;
         const auto frames = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
         std::string bytes;
         auto u32 = [&bytes](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
         };
         auto u16 = [&bytes](std::uint16_t v) {
             bytes.push_back(static_cast<char>(v & 0xFF));
@@ -138,7 +156,7 @@ private:
                 {"from": "any", "to": "Attack", "trigger": "Attack", "canTransitionToSelf": true}]})");
         writeWav("TestHand/shoot.wav", 2.0f);
         writeWav("TestHand/shootEnd.wav");
-        for (const char* sound : {"handChange", "dieMan0", "dieWoman2"}) {
+        for (const char* sound : {"handChange", "dieMan0", "dieWoman2", "bg_normal"}) {
             writeWav(std::string("Audio/") + sound + ".wav");
         }
         // The type's own arm, picked at the start, and the move arm beside it.
@@ -206,6 +224,7 @@ protected:
         registry.add<ProbeHand, Hand>("ProbeHand");
         registry.add<ProbeMoveHand, Hand>("ProbeMoveHand");
         ContentLoader::clearCache();
+        AudioClip::clearCache();
         EXPECT_TRUE(GameSetup::init());
         Input::reset();
         RemoteConfig::setInstance(std::make_shared<RemoteConfig>());
@@ -226,13 +245,18 @@ protected:
     void frames(int count) { engine.runFrames(count, kFrame); }
     void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
 
+    // Loads a scene now; its level start runs with the next frame.
+    void loadLevel(const std::string& scene = "TestLevel") {
+        EXPECT_TRUE(engine.scenes().loadSceneNow(scene));
+    }
+
     // Loads a scene now and runs its first frame (the level start).
     GameController* startLevel(const std::string& scene = "TestLevel") {
         // As the splash screen does at start-up; events before it would be dropped.
         if (!ProgressionAnalyticsSdk::instance().isInitializing()) {
             ProgressionAnalyticsSdk::instance().initialize();
         }
-        EXPECT_TRUE(engine.scenes().loadSceneNow(scene));
+        loadLevel(scene);
         frames(1);
         GameController* controller = GameController::current();
         EXPECT_NE(controller, nullptr);
@@ -263,6 +287,33 @@ protected:
             }
         }
         return out;
+    }
+
+    // The level reports sent so far, one line each: "app Level_Started level=TestLevel",
+    // "design StartBySence level=TestLevel", "progression level001 Start".
+    std::vector<std::string> reports() const {
+        std::vector<std::string> lines;
+        for (const auto& e : AnalyticsLog::instance().entries()) {
+            if (e.sdk == EventAnalyticsSdk::kSdk && e.kind == "event" &&
+                e.name.starts_with("Level_")) {
+                std::string line = "app " + e.name;
+                for (auto it = e.parameters.begin(); it != e.parameters.end(); ++it) {
+                    line += " " + it.key() + "=" + it.value().get<std::string>();
+                }
+                lines.push_back(line);
+            } else if (e.sdk == ProgressionAnalyticsSdk::kSdk && e.kind == "design") {
+                std::string line = "design " + e.name;
+                const auto& fields = e.parameters["customFields"];
+                for (auto it = fields.begin(); it != fields.end(); ++it) {
+                    line += " " + it.key() + "=" + it.value().get<std::string>();
+                }
+                lines.push_back(line);
+            } else if (e.sdk == ProgressionAnalyticsSdk::kSdk && e.kind == "progression") {
+                lines.push_back("progression " + e.name + " " +
+                                e.parameters["status"].get<std::string>());
+            }
+        }
+        return lines;
     }
 
     // The clips started on the effect channel so far, in order.

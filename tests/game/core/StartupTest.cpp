@@ -9,6 +9,7 @@
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "game/core/LoadingController.h"
 #include "game/core/PrefManager.h"
+#include "game/core/Util.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {
@@ -16,7 +17,9 @@ namespace {
 
 using StartupTest = LevelFixture;
 
-std::string activeScene(Engine& engine) { return engine.scenes().activeScene().name(); }
+std::string activeScene(Engine& engine) {
+    return engine.scenes().activeScene().name();
+}
 
 TEST_F(StartupTest, SplashStartsTheAnalyticsAndOpensLoadingOneSecondAfterItsFirstFrame) {
     ASSERT_TRUE(engine.scenes().loadSceneNow("Splash"));

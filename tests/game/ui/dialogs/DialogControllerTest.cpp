@@ -94,8 +94,8 @@ TEST_F(DialogControllerTest, ReplaceClosesTheCurrentReshowsWhatLiesBeneathAndTak
     journal.clear();
 
     Dialog* replacing = show(DialogType::unlockMan, DialogShow::REPLACE_CURRENT);
-    EXPECT_EQ(journal, (Strings{"Brush.closed", "dialogsOpened", "unlockMan.opened",
-                                "dialogsOpened"}));
+    EXPECT_EQ(journal,
+              (Strings{"Brush.closed", "dialogsOpened", "unlockMan.opened", "dialogsOpened"}));
     EXPECT_EQ(order(replacing), 10);
     EXPECT_EQ(controller->current.get(), replacing);
     EXPECT_EQ(stack(), (std::vector<Dialog*>{bottom, replacing}));
@@ -131,8 +131,8 @@ TEST_F(DialogControllerTest, TheBackKeyClosesOnlyTheDialogsOfTheTopType) {
     EXPECT_EQ(journal.size(), 2u) << "one press closes one dialog";
 
     // By type, not identity: a lower dialog of the top dialog's type answers too.
-    Dialog* sameType = controller->GetDialog(DialogType::setting, "");
     controller->ShowDialog(DialogType::Fail, DialogShow::OVER_CURRENT, "");
+    Dialog* sameType = controller->GetDialog(DialogType::setting, "");
     controller->ShowDialog(sameType, DialogShow::OVER_CURRENT);
     settle();
     Input::queueBackKey();
@@ -210,8 +210,13 @@ TEST_F(DialogControllerTest, ASceneLoadDropsEveryDialogSilentlyAndRestoresTheTim
         const char* name;
         bool persistentController;
     };
+    const std::vector<ResourcePath> templates = controller->baseDialogs;
     for (Case c : {Case{"per-scene controller", false}, Case{"persistent controller", true}}) {
         SCOPED_TRACE(c.name);
+        auto* fresh = GameObject::create("Dialogs")->addComponent<DialogController>();
+        fresh->baseDialogs = templates;
+        listen(*fresh);
+        controller = fresh;
         if (c.persistentController) {
             engine.scenes().dontDestroyOnLoad(controller->gameObject());
         }
@@ -221,18 +226,17 @@ TEST_F(DialogControllerTest, ASceneLoadDropsEveryDialogSilentlyAndRestoresTheTim
         Time::setTimeScale(0.0f);
         journal.clear();
 
-        ASSERT_TRUE(load(c.persistentController ? "Empty" : "WithController",
-                         c.persistentController
-                             ? R"({"objects": []})"
-                             : R"({"objects": [{"name": "Dialogs",
+        ASSERT_TRUE(
+            load(c.persistentController ? "Empty" : "WithController",
+                 c.persistentController ? R"({"objects": []})" : R"({"objects": [{"name": "Dialogs",
                                    "components": [{"type": "DialogController"}]}]})"));
         EXPECT_TRUE(journal.empty());
         EXPECT_EQ(liveDialogs(), 0);
         EXPECT_EQ(Time::timeScale(), 1.0f);
         ASSERT_NE(DialogController::instance, nullptr);
+        EXPECT_EQ(DialogController::instance == controller, c.persistentController);
         EXPECT_TRUE(DialogController::instance->dialogs.empty());
         EXPECT_FALSE(DialogController::instance->IsDialogShowing());
-        controller = DialogController::instance;
     }
 }
 

@@ -59,9 +59,13 @@ protected:
         registry.add<ProbeDialog, Dialog>("ProbeDialog");
         content.write("Dialogs/TestAnim.json", kTestDialogAnim);
         controller = GameObject::create("Dialogs")->addComponent<DialogController>();
-        controller->onDialogsOpened.add(
+        listen(*controller);
+    }
+
+    void listen(DialogController& c) {
+        c.onDialogsOpened.add(
             funsig<>::fromLambda(&journal, [this] { journal.push_back("dialogsOpened"); }));
-        controller->onDialogsClosed.add(
+        c.onDialogsClosed.add(
             funsig<>::fromLambda(&journal, [this] { journal.push_back("dialogsClosed"); }));
     }
 
@@ -71,12 +75,14 @@ protected:
         bool animated = true;
     };
 
+    void templateFor(DialogType type) { templateFor(type, Template{}); }
     // Writes the template of `type` and puts it in the controller's table.
-    void templateFor(DialogType type, Template t = {}) {
+    void templateFor(DialogType type, Template t) {
         const std::string name = DialogTypeName(type);
-        std::string animator = t.animated ? R"({"type": "Animator", "controller": "Dialogs/TestAnim",
+        std::string animator = t.animated
+                                   ? R"({"type": "Animator", "controller": "Dialogs/TestAnim",
                                                 "updateMode": "UnscaledTime"},)"
-                                          : "";
+                                   : "";
         content.write("Dialogs/" + name + ".json",
                       R"({"name": ")" + name + R"(", "components": [
                             {"type": "Canvas", "sortingOrder": )" +

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/app/ProgramRunner.h"
+
+namespace glintmoor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scene whose full-screen surface opens dialogs: a press opens Fail, every drag closes the
+// current dialog, a release opens Win, all over the current one. Laid over the shipped content.
+constexpr const char* kTouchScene = R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera"}]},
+    {"template": "Dialogs/DialogController"},
+    {"name": "OpenFail", "components": [{"type": "Button"},
+        {"type": "ButtonOpenDialog", "dialogType": "Fail", "showType": "OVER_CURRENT"}]},
+    {"name": "OpenWin", "components": [{"type": "Button"},
+        {"type": "ButtonOpenDialog", "dialogType": "Win", "showType": "OVER_CURRENT"}]},
+    {"name": "TouchArea", "components": [{"type": "TouchSurface",
+        "onPointerDown": [{"object": "OpenFail", "component": "Button", "method": "click"}],
+        "onDrag": [{"object": "DialogController", "component": "DialogController",
+                    "method": "CloseCurrentDialog"}],
+        "onPointerUp": [{"object": "OpenWin", "component": "Button", "method": "click"}]}]}
+]})";
+
+class TouchScriptTest : public ::testing::Test {
+protected:
+    TouchScriptTest() {
+        fs::create_directories(fs::path(dir.path()) / "content");
+        for (const auto& entry : fs::directory_iterator(GLINTMOOR_SOURCE_CONTENT_DIR)) {
+            if (entry.path().filename() != "scenes") {
+                fs::create_directory_symlink(
+                    entry.path(), fs::path(dir.path()) / "content" / entry.path().filename());
+            }
+        }
+        dir.write("content/scenes/TouchDialogs.json", kTouchScene);
+    }
+
+    std::string script(const std::string& name, const std::string& text) {
+        dir.write(name, text);
+        return dir.path() + "/" + name;
+    }
+    ProgramRun run(const std::vector<std::string>& args) {
+        return runProgram(args,
+                          Start{true, "", {"GLINTMOOR_CONTENT_DIR=" + dir.path() + "/content"}});
+    }
+
+    TempDir dir;
+};
+
+TEST_F(TouchScriptTest, TouchesAndDragsReachTheSurfaceOnTheirFrames) {
+    const std::string file = script("taps.json", R"({"touches": [
+        {"time": 0.1, "down": [0, 0]},
+        {"time": 0.2, "move": [1, 0]},
+        {"time": 0.3, "up": true},
+        {"time": 1.0, "drag": [[0, 0], [1, 0], [1, 1]], "duration": 0.05}]})");
+    const std::vector<std::string> args{"--headless", "--scene", "TouchDialogs", "--script", file,
+                                        "--frames",   "90",      "--seed",       "5"};
+    ProgramRun first = run(args);
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    for (const auto& log : eventsOf(first, "log")) {
+        EXPECT_NE(log["level"], "error") << log.dump();
+    }
+    std::vector<std::string> shown;
+    for (const auto& line : eventsOf(first, "dialogShown")) {
+        shown.push_back(std::to_string(line["frame"].get<int>()) + " " +
+                        line["type"].get<std::string>() + " " + line["option"].get<std::string>());
+    }
+    // 0.1 s is frame 6. The first move closes Fail before its show animation ends; the drag is
+    // a down at frame 60, moves at 61, 62 and 63 (closing Fail, which re-shows Win, then Win),
+    // and its release at 63.
+    EXPECT_EQ(shown, (std::vector<std::string>{"6 Fail OVER_CURRENT", "18 Win OVER_CURRENT",
+                                               "60 Fail OVER_CURRENT", "61 Win SHOW_PREVIOUS",
+                                               "63 Win OVER_CURRENT"}))
+        << first.out;
+
+    ProgramRun second = run(args);
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(TouchScriptTest, ABrokenScriptExitsWithTwoNamingTheFileAndTheItem) {
+    struct Case {
+        const char* text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"touches": [{"time": 0, "down": [0, 0]}, {"time": 1, "up": tru}]})", "line 1"},
+        {R"({"touches": {}})", "\"touches\" list"},
+        {R"({"space": "world", "touches": []})", "\"space\" must be"},
+        {R"({"touches": [{"down": [0, 0]}]})", "touches[0]: needs a \"time\""},
+        {R"({"touches": [{"time": 0, "up": true}]})", "touches[0]: the finger is not down"},
+        {R"({"touches": [{"time": 0, "down": [0, 0]}, {"time": 1, "down": [1, 1]}]})",
+         "touches[1]: the finger is already down"},
+        {R"({"touches": [{"time": 1, "drag": [[0, 0], [1, 1]], "duration": 1},
+                         {"time": 1.5, "down": [0, 0]}]})",
+         "touches[1]: time 1.5 is before"},
+        {R"({"touches": [{"time": 0, "drag": [[0, 0], [1, 1]]}]})", "touches[0]: a drag needs"},
+        {R"({"touches": [{"time": 0, "drag": [[0, 0]], "duration": 1}]})",
+         "touches[0]: \"drag\" needs"},
+        {R"({"touches": [{"time": 0, "down": [0, "y"]}]})", "touches[0]: \"down\" needs"},
+        {R"({"touches": [{"time": 0, "down": [0, 0], "up": true}]})",
+         "touches[0]: needs exactly one"},
+        {R"({"touches": [{"time": 0, "donw": [0, 0]}]})", "touches[0]: unknown key \"donw\""},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        const std::string file = script("bad" + std::to_string(i) + ".json", cases[i].text);
+        ProgramRun result = run({"--headless", "--scene", "TouchDialogs", "--script", file});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(file + ": "), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(cases[i].message), std::string::npos) << result.err;
+    }
+    ProgramRun missing = run({"--headless", "--script", dir.path() + "/none.json"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("none.json: cannot be read"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace glintmoor
