@@ -12,8 +12,6 @@
 
 namespace glintmoor {
 
-class Engine;
-
 // Runs the game without window or audio on a virtual clock at a fixed 60 frames a second, as
 // fast as the machine allows, replays a script of touches, and prints what happens as JSON
 // lines (EventPrinter). The same options and script give the same lines.

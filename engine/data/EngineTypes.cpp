@@ -3,6 +3,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/sdk/SdkTypes.h"
@@ -20,6 +21,7 @@ void EngineTypes::registerAll(ComponentRegistry& registry) {
         .field("farClipPlane", &Camera::farClipPlane);
     registry.add<Image>("Image").field("color", &Image::color);
     AnimTypes::registerAll(registry);
+    PhysicsTypes::registerAll(registry);
     RenderTypes::registerAll(registry);
     AudioTypes::registerAll(registry);
     SdkTypes::registerAll(registry);

@@ -3,7 +3,11 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -198,7 +202,7 @@ struct PhysicsColliderState {
     bool dead = false;
     bool resolve = true;        // find the owning body again
     bool rebuildShape = true;   // the shape's numbers or scale changed
-    bool rebuildObject = true;  // own object must be (re)made and (re)added
+    bool rebuildObject = true;  // joined a body, or its own object must be made afresh
     bool placeObject = false;   // own object moved
     bool placeChild = false;    // moved inside its body
 
@@ -209,6 +213,7 @@ struct PhysicsColliderState {
 struct PhysicsBodyState {
     Rigidbody* component = nullptr;  // null once removed
     std::unique_ptr<btRigidBody> body;
+    // Null when the body has a single part, whose shape is then the body's own.
     std::unique_ptr<btCompoundShape> compound;
     // The solid colliders that belong to it, and those of them in the compound, in child order.
     std::vector<PhysicsColliderState*> children;
@@ -221,7 +226,8 @@ struct PhysicsBodyState {
     BodySettings applied;
     bool inWorld = false;
     bool dead = false;
-    bool rebuild = true;
+    bool rebuild = true;   // parts joined or left, or it turned kinematic or back
+    bool reshape = false;  // only the parts' shapes changed
     bool teleport = false;
     bool pulled = false;
     std::optional<glm::vec3> movePosition;
@@ -243,6 +249,15 @@ struct Side {
         return body != nullptr ? body : (collider != nullptr ? collider->owner : nullptr);
     }
     bool isTrigger() const { return collider != nullptr && collider->trigger; }
+    // The one collider the object stands for, if it is not a compound.
+    const PhysicsColliderState* single() const {
+        if (collider != nullptr) {
+            return collider;
+        }
+        return body != nullptr && body->compound == nullptr && body->parts.size() == 1
+                   ? body->parts.front()
+                   : nullptr;
+    }
 };
 
 Side sideOf(const btCollisionObject* object) {
@@ -274,12 +289,20 @@ struct PhysicsWorld::Impl {
     void rebuildStructure();
     PhysicsBodyState* findOwner(const PhysicsColliderState& cs) const;
     void buildShape(PhysicsColliderState& cs);
+    void installShape(PhysicsColliderState& cs, std::unique_ptr<btCollisionShape> shape);
+    std::unique_ptr<btCollisionShape> freshShapeOfSameKind(const PhysicsColliderState& cs) const;
+    void markReshape(PhysicsColliderState& cs);
+    void applyMaterial(PhysicsColliderState& cs);
+    void forgetPairs(btCollisionObject* object);
+    bool reshapeBody(PhysicsBodyState& bs);
+    bool reshapeOwnObject(PhysicsColliderState& cs);
     void rebuildBody(PhysicsBodyState& bs);
     void rebuildOwnObject(PhysicsColliderState& cs);
     void applySettings(PhysicsBodyState& bs);
     void placeAll();
     void placeOwnObject(PhysicsColliderState& cs);
-    void wakeTouching(const btCollisionObject* object);
+    void wakeTouching(const btCollisionObject* object, bool forgetPoints = false);
+    bool shapePose(const PhysicsColliderState& cs, btTransform& pose) const;
     btTransform shapeWorldPose(const PhysicsColliderState& cs) const;
     btTransform objectPose(const PhysicsBodyState& bs) const {
         return bs.body->getWorldTransform() * bs.principal.inverse();
@@ -310,6 +333,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsBodyState>> bodies;
     std::vector<std::unique_ptr<PhysicsColliderState>> colliders;
     bool structureDirty = false;
+    // Some object or part moved on the game side since the last placement.
+    bool placementDirty = false;
     std::uint32_t ignore[32] = {};
     bool anyIgnored = false;
 
@@ -338,6 +363,7 @@ struct PhysicsWorld::Impl {
     static PairKey keyOf(const void* a, const void* b) {
         return std::less<const void*>()(a, b) ? PairKey{a, b} : PairKey{b, a};
     }
+    bool stillNear(ContactPair& pair) const;
     std::vector<ContactPair> contacts;
     std::unordered_map<PairKey, std::size_t, PairKeyHash> contactIndex;
 
@@ -388,12 +414,13 @@ public:
         if (!btCollisionDispatcher::needsCollision(a, b)) {
             return false;
         }
-        Side sa = sideOf(a);
-        Side sb = sideOf(b);
-        if (world_.anyIgnored && sa.collider != nullptr && sb.collider != nullptr) {
-            return world_.layersCollide(sa.collider->layer, sb.collider->layer);
+        if (!world_.anyIgnored) {
+            return true;
         }
-        return true;
+        // Pairs with a compound are filtered part by part (childPairAllowed).
+        const PhysicsColliderState* ca = sideOf(a).single();
+        const PhysicsColliderState* cb = sideOf(b).single();
+        return ca == nullptr || cb == nullptr || world_.layersCollide(ca->layer, cb->layer);
     }
 
 private:
@@ -539,17 +566,19 @@ void PhysicsWorld::Impl::pollCollider(PhysicsColliderState& cs) {
     scratchKey.clear();
     c.describeShape(scratchKey);
     if (scratchKey != cs.shapeKey) {
-        cs.rebuildShape = true;
-        structureDirty = true;
+        markReshape(cs);
     }
-    if (c.friction != cs.friction || c.bounciness != cs.bounciness ||
-        c.gameObject().layer() != cs.layer) {
-        // Materials and layers are read when an object is (re)made.
-        cs.rebuildObject = true;
-        if (!cs.ownObject()) {
-            cs.owner->rebuild = true;
+    if (c.friction != cs.friction || c.bounciness != cs.bounciness) {
+        cs.friction = c.friction;
+        cs.bounciness = c.bounciness;
+        applyMaterial(cs);
+    }
+    if (c.gameObject().layer() != cs.layer) {
+        // Read live by the filters; only pairs Bullet already works on must start afresh.
+        cs.layer = c.gameObject().layer();
+        if (anyIgnored) {
+            forgetPairs(cs.ownObject() ? cs.object.get() : cs.owner->body.get());
         }
-        structureDirty = true;
     }
     const Transform* stop = cs.ownObject() ? nullptr : &cs.owner->component->transform();
     unsigned changes = cs.chain.poll(c.transform(), stop);
@@ -558,8 +587,7 @@ void PhysicsWorld::Impl::pollCollider(PhysicsColliderState& cs) {
         structureDirty = true;
     }
     if (changes & ChainWatch::kScaled) {
-        cs.rebuildShape = true;
-        structureDirty = true;
+        markReshape(cs);
     }
     if (changes & ChainWatch::kMoved) {
         if (cs.ownObject()) {
@@ -567,6 +595,7 @@ void PhysicsWorld::Impl::pollCollider(PhysicsColliderState& cs) {
         } else {
             cs.placeChild = true;
         }
+        placementDirty = true;
     }
 }
 
@@ -587,11 +616,12 @@ void PhysicsWorld::Impl::pollBody(PhysicsBodyState& bs) {
         for (PhysicsColliderState* child : bs.children) {
             child->rebuildShape = true;
         }
-        bs.rebuild = true;
+        bs.reshape = true;
         structureDirty = true;
     }
     if (changes & ChainWatch::kMoved) {
         bs.teleport = true;
+        placementDirty = true;
     }
 }
 
@@ -656,8 +686,27 @@ void PhysicsWorld::Impl::rebuildStructure() {
                        cs->ownObject() ? nullptr : &cs->owner->component->transform());
     }
     for (auto& cs : colliders) {
-        if (!cs->dead && !cs->ownObject() && (cs->rebuildShape || cs->rebuildObject)) {
-            cs->owner->rebuild = true;
+        if (!cs->dead && !cs->ownObject()) {
+            if (cs->rebuildObject) {
+                cs->owner->rebuild = true;
+            } else if (cs->rebuildShape) {
+                cs->owner->reshape = true;
+            }
+        }
+    }
+    // A change of size alone is made inside Bullet's objects: taken out and put back, an object
+    // loses its contact points, and Bullet gives a new pair points only once the shapes overlap,
+    // so a resting body would drop and land again.
+    for (auto& bs : bodies) {
+        if (!bs->dead && bs->inWorld && bs->reshape && !bs->rebuild && !reshapeBody(*bs)) {
+            bs->rebuild = true;
+        }
+        bs->reshape = bs->rebuild ? false : bs->reshape;
+    }
+    for (auto& cs : colliders) {
+        if (!cs->dead && cs->ownObject() && cs->objectInWorld && !cs->rebuildObject &&
+            cs->rebuildShape && !reshapeOwnObject(*cs)) {
+            cs->rebuildObject = true;
         }
     }
 
@@ -671,7 +720,7 @@ void PhysicsWorld::Impl::rebuildStructure() {
         }
     }
     for (auto& cs : colliders) {
-        bool keep = !cs->dead && cs->ownObject() && !cs->rebuildObject && !cs->rebuildShape;
+        bool keep = !cs->dead && cs->ownObject() && !cs->rebuildObject;
         if (cs->objectInWorld && !keep) {
             wakeTouching(cs->object.get());
             world->removeCollisionObject(cs->object.get());
@@ -704,8 +753,13 @@ void PhysicsWorld::Impl::rebuildStructure() {
 }
 
 void PhysicsWorld::Impl::buildShape(PhysicsColliderState& cs) {
+    installShape(cs, cs.component->createShape(cs.component->transform().lossyScale()));
+}
+
+void PhysicsWorld::Impl::installShape(PhysicsColliderState& cs,
+                                      std::unique_ptr<btCollisionShape> shape) {
     Collider& c = *cs.component;
-    cs.shape = c.createShape(c.transform().lossyScale());
+    cs.shape = std::move(shape);
     cs.shapeKey.clear();
     c.describeShape(cs.shapeKey);
     cs.rebuildShape = false;
@@ -723,6 +777,144 @@ void PhysicsWorld::Impl::buildShape(PhysicsColliderState& cs) {
     cs.minHalfExtent = std::min({half.x(), half.y(), half.z()});
 }
 
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::freshShapeOfSameKind(
+    const PhysicsColliderState& cs) const {
+    auto shape = cs.component->createShape(cs.component->transform().lossyScale());
+    if (shape == nullptr || cs.shape == nullptr ||
+        shape->getShapeType() != cs.shape->getShapeType()) {
+        return nullptr;
+    }
+    return shape;
+}
+
+void PhysicsWorld::Impl::markReshape(PhysicsColliderState& cs) {
+    cs.rebuildShape = true;
+    if (!cs.ownObject()) {
+        cs.owner->reshape = true;
+    }
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::applyMaterial(PhysicsColliderState& cs) {
+    if (cs.ownObject()) {
+        if (cs.object != nullptr) {
+            cs.object->setFriction(cs.friction);
+            cs.object->setRestitution(cs.bounciness);
+        }
+        return;
+    }
+    // A body takes its first collider's material.
+    PhysicsBodyState& bs = *cs.owner;
+    auto first = std::find_if(bs.children.begin(), bs.children.end(),
+                              [](const PhysicsColliderState* c) { return c->shape != nullptr; });
+    if (first != bs.children.end()) {
+        bs.body->setFriction((*first)->friction);
+        bs.body->setRestitution((*first)->bounciness);
+    }
+}
+
+void PhysicsWorld::Impl::forgetPairs(btCollisionObject* object) {
+    if (object != nullptr && object->getBroadphaseHandle() != nullptr) {
+        world->getPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), dispatcher.get());
+    }
+}
+
+bool PhysicsWorld::Impl::reshapeBody(PhysicsBodyState& bs) {
+    if (bs.parts.empty()) {
+        return false;
+    }
+    // The same parts with shapes of the same kinds, or it is a rebuild after all.
+    std::vector<std::unique_ptr<btCollisionShape>> fresh(bs.parts.size());
+    for (std::size_t i = 0; i < bs.parts.size(); ++i) {
+        if (bs.parts[i]->rebuildShape) {
+            fresh[i] = freshShapeOfSameKind(*bs.parts[i]);
+            if (fresh[i] == nullptr) {
+                return false;
+            }
+        }
+    }
+    for (const PhysicsColliderState* cs : bs.children) {
+        if (cs->shape == nullptr && cs->rebuildShape) {
+            return false;
+        }
+    }
+    btRigidBody& rb = *bs.body;
+    for (std::size_t i = 0; i < bs.parts.size(); ++i) {
+        if (fresh[i] == nullptr) {
+            continue;
+        }
+        PhysicsColliderState& cs = *bs.parts[i];
+        if (bs.compound != nullptr) {
+            btCompoundShapeChild& slot = bs.compound->getChildList()[cs.childIndex];
+            slot.m_childShape = fresh[i].get();
+            slot.m_childShapeType = fresh[i]->getShapeType();
+            slot.m_childMargin = fresh[i]->getMargin();
+        } else {
+            rb.setCollisionShape(fresh[i].get());
+        }
+        installShape(cs, std::move(fresh[i]));
+    }
+    // The centre of mass moves with the sizes.
+    const Transform& t = bs.component->transform();
+    btTransform objectWorld(toBt(t.rotation()), toBt(t.position()));
+    btTransform toObject = objectWorld.inverse();
+    btCompoundShape flat(false, static_cast<int>(bs.parts.size()));
+    std::vector<btScalar> masses;
+    float totalVolume = 0.0f;
+    bs.minHalfExtent = std::numeric_limits<float>::max();
+    for (const PhysicsColliderState* cs : bs.parts) {
+        flat.addChildShape(toObject * shapeWorldPose(*cs), cs->shape.get());
+        masses.push_back(cs->volume);
+        totalVolume += cs->volume;
+        bs.minHalfExtent = std::min(bs.minHalfExtent, cs->minHalfExtent);
+    }
+    for (btScalar& m : masses) {
+        m = totalVolume > 1e-9f ? m / totalVolume : 1.0f / static_cast<float>(masses.size());
+    }
+    btVector3 inertia;
+    if (bs.compound == nullptr) {
+        bs.principal = flat.getChildTransform(0);
+        bs.parts.front()->shape->calculateLocalInertia(1.0f, inertia);
+        bs.parts.front()->placeChild = false;
+    } else {
+        flat.calculatePrincipalAxisTransform(masses.data(), bs.principal, inertia);
+        btTransform shift = bs.principal.inverse();
+        for (std::size_t i = 0; i < bs.parts.size(); ++i) {
+            bs.compound->updateChildTransform(bs.parts[i]->childIndex,
+                                              shift * flat.getChildTransform(static_cast<int>(i)),
+                                              false);
+            bs.parts[i]->placeChild = false;
+        }
+        bs.compound->recalculateLocalAabb();
+    }
+    bs.unitInertia = inertia.absolute();
+    bs.unitInertia.setMax(btVector3(1e-6f, 1e-6f, 1e-6f));
+    btTransform pose = objectWorld * bs.principal;
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    applySettings(bs);
+    wakeTouching(&rb, true);
+    if (!bs.kinematic()) {
+        rb.activate(true);
+    }
+    world->updateSingleAabb(&rb);
+    bs.reshape = false;
+    bs.teleport = false;
+    return true;
+}
+
+bool PhysicsWorld::Impl::reshapeOwnObject(PhysicsColliderState& cs) {
+    std::unique_ptr<btCollisionShape> shape = freshShapeOfSameKind(cs);
+    if (shape == nullptr) {
+        return false;
+    }
+    cs.object->setCollisionShape(shape.get());
+    installShape(cs, std::move(shape));
+    wakeTouching(cs.object.get(), true);
+    placeOwnObject(cs);
+    return true;
+}
+
 btTransform PhysicsWorld::Impl::shapeWorldPose(const PhysicsColliderState& cs) const {
     const Transform& t = cs.component->transform();
     glm::quat rotation = t.rotation();
@@ -732,6 +924,7 @@ btTransform PhysicsWorld::Impl::shapeWorldPose(const PhysicsColliderState& cs) c
 
 void PhysicsWorld::Impl::rebuildBody(PhysicsBodyState& bs) {
     bs.rebuild = false;
+    bs.reshape = false;
     btRigidBody& rb = *bs.body;
     assert(!bs.inWorld && "a body is rebuilt out of the world");
     const Transform& t = bs.component->transform();
@@ -771,6 +964,20 @@ void PhysicsWorld::Impl::rebuildBody(PhysicsBodyState& bs) {
         bs.unitInertia = btVector3(0.1f, 0.1f, 0.1f);
         bs.minHalfExtent = 0.0f;
         rb.setCollisionShape(&emptyShape);
+        bs.compound.reset();
+    } else if (parts.size() == 1) {
+        // One part is the body's shape itself, the body's frame on the shape's: Bullet gives
+        // whole objects a contact margin, but drops a compound part's contact points as soon as
+        // its box stops overlapping, which makes resting bodies lose and regain contact.
+        PhysicsColliderState* cs = parts.front();
+        bs.principal = flat.getChildTransform(0);
+        btVector3 inertia;
+        cs->shape->calculateLocalInertia(1.0f, inertia);
+        bs.unitInertia = inertia.absolute();
+        bs.unitInertia.setMax(btVector3(1e-6f, 1e-6f, 1e-6f));
+        cs->childIndex = 0;
+        bs.parts.push_back(cs);
+        rb.setCollisionShape(cs->shape.get());
         bs.compound.reset();
     } else {
         // Mass spreads over the parts by volume; equally when they have none to speak of.
@@ -908,6 +1115,10 @@ void PhysicsWorld::Impl::applySettings(PhysicsBodyState& bs) {
 }
 
 void PhysicsWorld::Impl::placeAll() {
+    if (!placementDirty) {
+        return;
+    }
+    placementDirty = false;
     for (auto& bs : bodies) {
         if (!bs->inWorld) {
             continue;
@@ -922,6 +1133,15 @@ void PhysicsWorld::Impl::placeAll() {
         const Transform& t = bs->component->transform();
         btTransform objectWorld(toBt(t.rotation()), toBt(t.position()));
         if (childMoved) {
+            wakeTouching(&rb, true);
+        }
+        if (childMoved && bs->compound == nullptr) {
+            // The body's frame is its one part's: the part moved, so the body does.
+            PhysicsColliderState& part = *bs->parts.front();
+            part.placeChild = false;
+            bs->principal = objectWorld.inverse() * shapeWorldPose(part);
+            bs->teleport = true;
+        } else if (childMoved) {
             // Moved parts keep the centre of mass where the last rebuild put it.
             btTransform toBody = (objectWorld * bs->principal).inverse();
             for (PhysicsColliderState* cs : bs->parts) {
@@ -964,7 +1184,7 @@ void PhysicsWorld::Impl::placeOwnObject(PhysicsColliderState& cs) {
     world->updateSingleAabb(&o);
 }
 
-void PhysicsWorld::Impl::wakeTouching(const btCollisionObject* object) {
+void PhysicsWorld::Impl::wakeTouching(const btCollisionObject* object, bool forgetPoints) {
     btDispatcher* d = world->getDispatcher();
     for (int i = 0; i < d->getNumManifolds(); ++i) {
         btPersistentManifold* m = d->getManifoldByIndexInternal(i);
@@ -974,12 +1194,68 @@ void PhysicsWorld::Impl::wakeTouching(const btCollisionObject* object) {
         const btCollisionObject* other = m->getBody0() == object   ? m->getBody1()
                                          : m->getBody1() == object ? m->getBody0()
                                                                    : nullptr;
-        if (other != nullptr) {
-            if (auto* rb = btRigidBody::upcast(const_cast<btCollisionObject*>(other))) {
-                rb->activate();
-            }
+        if (other == nullptr) {
+            continue;
+        }
+        // Points are kept in the objects' frames: after a shape changed under them they would
+        // hold the body where the old shape touched.
+        if (forgetPoints) {
+            m->clearManifold();
+        }
+        if (auto* rb = btRigidBody::upcast(const_cast<btCollisionObject*>(other))) {
+            rb->activate();
         }
     }
+}
+
+bool PhysicsWorld::Impl::shapePose(const PhysicsColliderState& cs, btTransform& pose) const {
+    if (cs.dead || cs.shape == nullptr) {
+        return false;
+    }
+    if (cs.ownObject()) {
+        if (!cs.objectInWorld) {
+            return false;
+        }
+        pose = cs.object->getWorldTransform();
+        return true;
+    }
+    if (!cs.owner->inWorld || cs.childIndex < 0) {
+        return false;
+    }
+    pose = cs.owner->body->getWorldTransform();
+    if (cs.owner->compound != nullptr) {
+        pose = pose * cs.owner->compound->getChildTransform(cs.childIndex);
+    }
+    return true;
+}
+
+// Bullet forgets a compound part's contact points as soon as the part's box stops overlapping
+// the other shape, so a pair that touched and has no points left is measured: within Bullet's
+// breaking distance it is still in contact, as a pair of whole objects would be.
+bool PhysicsWorld::Impl::stillNear(ContactPair& pair) const {
+    btTransform poseA;
+    btTransform poseB;
+    if (!shapePose(*pair.a, poseA) || !shapePose(*pair.b, poseB) || !pair.a->shape->isConvex() ||
+        !pair.b->shape->isConvex()) {
+        return false;
+    }
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver penetration;
+    btGjkPairDetector gjk(static_cast<const btConvexShape*>(pair.a->shape.get()),
+                          static_cast<const btConvexShape*>(pair.b->shape.get()), &simplex,
+                          &penetration);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = poseA;
+    input.m_transformB = poseB;
+    btPointCollector closest;
+    gjk.getClosestPoints(input, closest, nullptr);
+    if (!closest.m_hasResult || closest.m_distance > gContactBreakingThreshold) {
+        return false;
+    }
+    btVector3 onB = closest.m_pointInWorld;
+    btVector3 normal = closest.m_normalOnBInWorld;
+    pair.points.assign(1, {onB + normal * closest.m_distance, onB, normal, closest.m_distance});
+    return true;
 }
 
 // ---- the step ----------------------------------------------------------------------------
@@ -1151,8 +1427,15 @@ void PhysicsWorld::Impl::collectContacts() {
         e.points = pair.points;
         return e;
     };
-    for (const ContactPair& old : contacts) {
-        if (touchingIndex.count(keyOf(old.a, old.b)) == 0 && !old.a->dead && !old.b->dead) {
+    for (ContactPair& old : contacts) {
+        PairKey key = keyOf(old.a, old.b);
+        if (touchingIndex.count(key) != 0 || old.a->dead || old.b->dead) {
+            continue;
+        }
+        if (stillNear(old)) {
+            touchingIndex[key] = touching.size();
+            touching.push_back(std::move(old));
+        } else {
             events.push_back(makeEvent(Phase::Exit, old));
         }
     }
@@ -1843,17 +2126,8 @@ Bounds PhysicsWorld::bounds(const Collider& collider) {
         return {collider.transform().position(), glm::vec3(0.0f)};
     }
     btTransform pose;
-    if (cs->ownObject()) {
-        if (!cs->objectInWorld) {
-            return {collider.transform().position(), glm::vec3(0.0f)};
-        }
-        pose = cs->object->getWorldTransform();
-    } else {
-        if (!cs->owner->inWorld || cs->childIndex < 0) {
-            return {collider.transform().position(), glm::vec3(0.0f)};
-        }
-        pose = cs->owner->body->getWorldTransform() *
-               cs->owner->compound->getChildTransform(cs->childIndex);
+    if (!impl_->shapePose(*cs, pose)) {
+        return {collider.transform().position(), glm::vec3(0.0f)};
     }
     btVector3 lo;
     btVector3 hi;

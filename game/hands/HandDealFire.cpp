@@ -14,6 +14,9 @@ void HandDealFire::registerType(ComponentRegistry& registry) {
 
 void HandDealFire::onFire() {
     // The beam tests on every drag step; the object burns only on the first.
+    if (fired) {
+        return;
+    }
     fired = true;
     if (!fireEffectPrefab.empty()) {
         if (GameObject* effect = Resources::instantiate(fireEffectPrefab.path)) {

@@ -55,11 +55,12 @@ void HandHide::check() {
         return;
     }
     // Taken before the power acts: a hidden object is already on its way out.
+    Ref<Lock> lock = target->getComponent<Lock>();
     if (HandDealHide* receiver = target->getComponent<HandDealHide>()) {
         SoundManager::Instance().playSound(SoundManager::Sound::hideAttack);
         receiver->onHide();
     }
-    if (Lock* lock = target->getComponent<Lock>()) {
+    if (lock) {
         lock->disappear();
     }
 }

@@ -13,7 +13,7 @@
 namespace glintmoor {
 
 int HandRay::layerMask() {
-    return ~0;
+    return ~LayerMask::getMask({TagLayer::LAYER_MONEY});
 }
 
 bool HandRay::cast(const GameObject* shootAnchor, RaycastHit& hit) {

@@ -74,7 +74,7 @@ void HandScale::lateUpdate() {
                                 glm::vec3(1.0f) * scaleSpeed * initialX * Time::deltaTime());
         }
         if (auto* body = target->getComponent<Rigidbody>()) {
-            (void)body;
+            body->setVelocity(glm::vec3(0.0f));
         }
     }
     if (Lock* lock = target->getComponent<Lock>()) {

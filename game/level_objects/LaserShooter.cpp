@@ -46,8 +46,8 @@ void LaserShooter::lateUpdate() {
         return;
     }
     glm::vec3 muzzle = shootAnchor->transform().position();
-    int blocking = LayerMask::getMask(
-        {TagLayer::LAYER_DEFAULT, TagLayer::LAYER_LOCK, TagLayer::LAYER_SOLID});
+    int blocking =
+        LayerMask::getMask({TagLayer::LAYER_DEFAULT, TagLayer::LAYER_LOCK, TagLayer::LAYER_SOLID});
     float reach = Physics::kInfinity;
     RaycastHit wall;
     if (Physics::raycast(muzzle, direction, Physics::kInfinity, blocking, wall)) {
@@ -55,7 +55,8 @@ void LaserShooter::lateUpdate() {
     }
 
     targets.clear();
-    for (const RaycastHit& hit : Physics::raycastAll(muzzle, direction, reach, Physics::kAllLayers)) {
+    for (const RaycastHit& hit :
+         Physics::raycastAll(muzzle, direction, reach, Physics::kAllLayers)) {
         GameObject* object = hit.gameObject();
         if (object == nullptr) {
             continue;

@@ -81,6 +81,9 @@ TEST(HeadlessDriverTest, BadOptionsExitWithAMessageOnStandardError) {
         {{"--headless", "--frames"}, "--frames needs"},
         {{"--headless", "--scene"}, "--scene needs"},
         {{"--headless", "--seed", "-1"}, "\"-1\""},
+        {{"--headless", "--hand", "ice"},
+         "--hand needs ICE, DRAW, HIDE, FIRE or ZOOMIN, not \"ice\""},
+        {{"--headless", "--script"}, "--script needs"},
         {{"--bogus"}, "unknown option \"--bogus\""},
         {{"--headless", "Sandbox"}, "\"Sandbox\""},
     };

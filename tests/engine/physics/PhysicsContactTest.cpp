@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ namespace {
 using PhysicsContactTest = PhysicsFixture;
 using Journal = std::vector<std::string>;
 
+// The two sides of one contact hear of it in no particular order.
+Journal sorted(Journal j) {
+    std::sort(j.begin(), j.end());
+    return j;
+}
+
 TEST_F(PhysicsContactTest, ABodyOnTheFloorEntersOnceStaysWhileRestingAndExitsWhenLifted) {
     GameObject* ground = floor();
     Rigidbody* crate = box("Crate", {0.0f, 2.0f, 0.0f});
@@ -30,7 +37,7 @@ TEST_F(PhysicsContactTest, ABodyOnTheFloorEntersOnceStaysWhileRestingAndExitsWhe
         ++stepsToLand;
     }
     // Both sides hear of it in the same step, each naming the other.
-    EXPECT_EQ(take(), (Journal{"crate.enter(Floor)", "floor.enter(Crate)"}));
+    EXPECT_EQ(sorted(take()), (Journal{"crate.enter(Floor)", "floor.enter(Crate)"}));
     EXPECT_EQ(crateLog->last.collider, ground->getComponent<BoxCollider>());
     EXPECT_EQ(crateLog->last.rigidbody, nullptr);
     EXPECT_EQ(crateLog->last.gameObject, ground);
@@ -50,26 +57,40 @@ TEST_F(PhysicsContactTest, ABodyOnTheFloorEntersOnceStaysWhileRestingAndExitsWhe
 
     crate->transform().setPosition({0.0f, 3.0f, 0.0f});
     steps(1);
-    EXPECT_EQ(take(), (Journal{"crate.exit(Floor)", "floor.exit(Crate)"}));
+    EXPECT_EQ(sorted(take()), (Journal{"crate.exit(Floor)", "floor.exit(Crate)"}));
     steps(3);
     EXPECT_TRUE(journal.empty());
 }
 
-TEST_F(PhysicsContactTest, ARestingBodyRebuiltEveryStepKeepsItsContact) {
+TEST_F(PhysicsContactTest, ARestingBodyShrunkEveryStepKeepsItsContact) {
+    // Shrunk a little every step, as a beam does: its shape changes each time and its bottom
+    // keeps leaving the floor by a hair. Once as a plain crate, once as a crate of two parts.
     floor();
-    Rigidbody* crate = box("Crate", {0.0f, 0.5f, 0.0f});
-    log(&crate->gameObject(), "crate");
-    steps(5);
-    // Shrunk a little every step, as a beam does, so its shape is made anew each time.
-    for (int i = 0; i < 30; ++i) {
-        glm::vec3 s = crate->transform().localScale();
-        crate->transform().setLocalScale(s - glm::vec3(0.01f));
+    for (bool twoParts : {false, true}) {
+        SCOPED_TRACE(twoParts ? "two parts" : "one part");
+        Rigidbody* crate = box("Crate", {0.0f, 0.5f, 0.0f});
+        if (twoParts) {
+            GameObject* lid = GameObject::create("Lid", &crate->transform());
+            lid->transform().setLocalPosition({0.0f, 0.75f, 0.0f});
+            lid->addComponent<BoxCollider>()->size = {1.0f, 0.5f, 1.0f};
+        }
+        log(&crate->gameObject(), "crate");
+        steps(20);
+        take();
+        for (int i = 0; i < 30; ++i) {
+            glm::vec3 s = crate->transform().localScale();
+            crate->transform().setLocalScale(s - glm::vec3(0.01f));
+            steps(1);
+        }
+        EXPECT_EQ(count("crate.enter(Floor)"), 0);
+        EXPECT_EQ(count("crate.exit(Floor)"), 0);
+        EXPECT_EQ(count("crate.stay(Floor)"), 30);
+        // The bottom of a crate shrunk to 0.7 about its middle sits on the floor.
+        EXPECT_NEAR(crate->gameObject().getComponent<BoxCollider>()->bounds().min().y, 0.0f, 0.02f);
+        Object::destroy(&crate->gameObject());
         steps(1);
+        take();
     }
-    EXPECT_EQ(count("crate.enter(Floor)"), 1);
-    EXPECT_EQ(count("crate.exit(Floor)"), 0);
-    EXPECT_EQ(count("crate.stay(Floor)"), 34);
-    EXPECT_NEAR(crate->transform().position().y, 0.35f, 0.02f);
 }
 
 TEST_F(PhysicsContactTest, RelativeSpeedReadsAtLeastTheAuthoredImpactSpeed) {
@@ -181,7 +202,8 @@ TEST_F(PhysicsContactTest, ContactsOfChildCollidersReachTheirObjectAndTheBody) {
     for (int i = 0; i < 100 && spikesLog->enters.empty(); ++i) {
         steps(1);
     }
-    EXPECT_EQ(take(), (Journal{"feet.enter(Spikes)", "man.enter(Spikes)", "spikes.enter(Feet)"}));
+    EXPECT_EQ(sorted(take()),
+              (Journal{"feet.enter(Spikes)", "man.enter(Spikes)", "spikes.enter(Feet)"}));
     // The spikes see the collider that hit them and the body it belongs to; the object of the
     // collision is the body's, as a tag test on it expects.
     EXPECT_EQ(spikesLog->last.collider, feet->getComponent<BoxCollider>());

@@ -14,6 +14,8 @@
 #include "game/level_objects/Door.h"
 #include "game/level_objects/Man.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/ui/dialogs/DialogController.h"
+#include "game/ui/dialogs/DialogWin.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {
@@ -155,12 +157,12 @@ TEST_F(GameControllerTest, SecondSmallLevelOfAFreshGameWaitsForTheMoveHand) {
 
     moveArm->onTapDown();
     EXPECT_FALSE(controller->isGuideLevel3);
-    EXPECT_FALSE(controller->guideObj);
     EXPECT_EQ(controller->hand.get(), moveArm);
     moveArm->onTapUp();
     EXPECT_FALSE(controller->interactable);
     frames(1);
     EXPECT_TRUE(controller->interactable);
+    EXPECT_EQ(GameObject::find("Guide3"), nullptr);
     controller->onPointerDown();
     EXPECT_EQ(moveArm->downs, 1);
 }
@@ -259,6 +261,56 @@ TEST_F(GameControllerTest, AWonSmallLevelMovesOnBehindTheLightCoverWithItsCoins)
     EXPECT_EQ(reports().back(), "progression level002 Start");
     EXPECT_EQ(childCount("LevelInfo"), 2);
     EXPECT_TRUE(GameController::current()->isGuideLevel3);
+}
+
+TEST_F(GameControllerTest, TheLastSmallLevelOfARunOpensTheWinDialogWithTheRunsCoins) {
+    pastTheTutorials();
+    LevelManager::Instance().finishSmallLevelCount = 1;
+    GameController::totalBonusCoinCount = 10;
+    GameController* controller = startLevel();
+    controller->bonusCoinCount = 20;
+    controller->onWin();
+    EXPECT_EQ(LevelManager::Instance().finishSmallLevelCount, 2);
+    EXPECT_FALSE(SceneAnimCoverManager2::Instance->isAnimating) << "no next small level";
+    ASSERT_NE(DialogController::instance, nullptr);
+    auto* win = dynamic_cast<DialogWin*>(DialogController::instance->current.get());
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->bonusCoinCount, 30) << "this scene's coins and the earlier ones of the run";
+    EXPECT_EQ(GameController::totalBonusCoinCount, 0);
+}
+
+TEST_F(GameControllerTest, ABonusSceneWinOpensTheWinDialogAtOnce) {
+    pastTheTutorials();
+    GameController* controller = startLevel("ABonusTest");
+    controller->bonusCoinCount = 10;
+    controller->onWin();
+    EXPECT_EQ(LevelManager::Instance().finishSmallLevelCount, 0);
+    EXPECT_FALSE(SceneAnimCoverManager2::Instance->isAnimating);
+    auto* win = dynamic_cast<DialogWin*>(DialogController::instance->current.get());
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->bonusCoinCount, 10);
+    EXPECT_EQ(reports().back(), "progression level001 Complete");
+}
+
+TEST_F(GameControllerTest, AFailOpensTheFailDialogAndKeepsTheRunsCoins) {
+    pastTheTutorials();
+    GameController::totalBonusCoinCount = 10;
+    GameController* controller = startLevel();
+    controller->bonusCoinCount = 20;
+    controller->onFail();
+    ASSERT_TRUE(DialogController::instance->current);
+    EXPECT_EQ(DialogController::instance->current->dialogType, DialogType::Fail);
+    EXPECT_EQ(GameController::totalBonusCoinCount, 10) << "a lost scene's coins are not paid";
+    EXPECT_EQ(LevelManager::Instance().finishSmallLevelCount, 0);
+}
+
+TEST_F(GameControllerTest, TheRegistrationEventGoesOutWithTheThirdWonScene) {
+    pastTheTutorials();
+    PrefManager::setCurrentLevel(1);
+    for (int scene = 1; scene <= 4; ++scene) {
+        startLevel("ABonusTest")->onWin();
+        EXPECT_EQ(entriesNamed("__register").size(), scene >= 3 ? 1u : 0u) << scene;
+    }
 }
 
 TEST_F(GameControllerTest, OnlyASkipVideoWinsTheLevel) {

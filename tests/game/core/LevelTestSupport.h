@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ContentLoader.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/Input.h"
 #include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/EventAnalyticsSdk.h"
@@ -221,6 +222,8 @@ protected:
     LevelFixture() : contentEnv_("GLINTMOOR_CONTENT_DIR", overlay.root()) {
         ComponentRegistry& registry = ComponentRegistry::instance();
         GameSetup::registerTypes();
+        // Until the engine's own list registers the physics components.
+        PhysicsTypes::registerAll(registry);
         registry.add<ProbeHand, Hand>("ProbeHand");
         registry.add<ProbeMoveHand, Hand>("ProbeMoveHand");
         ContentLoader::clearCache();
@@ -247,15 +250,15 @@ protected:
 
     // Loads a scene now; its level start runs with the next frame.
     void loadLevel(const std::string& scene = "TestLevel") {
+        // As the splash screen does at start-up; events before it would be dropped.
+        if (!ProgressionAnalyticsSdk::instance().isInitializing()) {
+            ProgressionAnalyticsSdk::instance().initialize();
+        }
         EXPECT_TRUE(engine.scenes().loadSceneNow(scene));
     }
 
     // Loads a scene now and runs its first frame (the level start).
     GameController* startLevel(const std::string& scene = "TestLevel") {
-        // As the splash screen does at start-up; events before it would be dropped.
-        if (!ProgressionAnalyticsSdk::instance().isInitializing()) {
-            ProgressionAnalyticsSdk::instance().initialize();
-        }
         loadLevel(scene);
         frames(1);
         GameController* controller = GameController::current();

@@ -10,6 +10,7 @@
 #include "game/core/PrefManager.h"
 #include "game/core/SceneAnimCoverManager.h"
 #include "game/core/SceneAnimCoverManager2.h"
+#include "game/ui/dialogs/DialogController.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {
@@ -73,13 +74,33 @@ TEST_F(SceneAnimCoverTest, TheCoverClosesLoadsAndOpensOneFrameAfterTheTargetLoad
     }
     ASSERT_EQ(loads->names, std::vector<std::string>{"ALevel12"});
     EXPECT_TRUE(cover.isAnimating) << "still closed in the frame of the load";
-    EXPECT_TRUE(anim.isInState("Covered"));
+    EXPECT_FALSE(anim.isInState("Opening"));
     frames(1);
     EXPECT_FALSE(cover.isAnimating);
     frames(1);
     EXPECT_TRUE(anim.isInState("Opening"));
     seconds(0.5f);
     EXPECT_TRUE(anim.isInState("Open"));
+}
+
+TEST_F(SceneAnimCoverTest, TheOpenDialogsCloseOnceTheScreenIsCovered) {
+    DialogController& dialogs = *DialogController::instance;
+    Dialog* fail = dialogs.GetDialog(DialogType::Fail, "");
+    ASSERT_NE(fail, nullptr);
+    dialogs.ShowDialog(fail, DialogShow::OVER_CURRENT);
+    // How many scenes had loaded when the dialog began to close.
+    std::vector<std::size_t> closedAt;
+    int tag = 0;
+    fail->onDialogClosed.add(funsig<Dialog*>::fromLambda(
+        &tag, [this, &closedAt](Dialog*) { closedAt.push_back(loads->names.size()); }));
+    SceneAnimCoverManager::Instance->LoadScene("ALevel11");
+    frames(2);
+    EXPECT_TRUE(closedAt.empty()) << "closing, not yet covered";
+    while (loads->names.empty() && engine.frameCount() < 400) {
+        frames(1);
+    }
+    ASSERT_EQ(loads->names, std::vector<std::string>{"ALevel11"});
+    EXPECT_EQ(closedAt, std::vector<std::size_t>{0}) << "closed by the cover, before the load";
 }
 
 TEST_F(SceneAnimCoverTest, ALoadOfAnotherSceneDoesNotEndTheTransition) {

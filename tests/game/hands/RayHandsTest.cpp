@@ -15,6 +15,7 @@
 #include "game/hands/HandIce.h"
 #include "game/hands/HandRay.h"
 #include "game/hands/HandScale.h"
+#include "game/hands/beams/Hovl_Laser2_Enemy.h"
 #include "game/level_objects/Enemy2.h"
 #include "game/level_objects/Lock.h"
 #include "game/level_objects/Man.h"
@@ -223,6 +224,16 @@ TEST_F(RayHandsTest, TheShieldedGunmanCannotBeDragged) {
     frames(1);
     EXPECT_FALSE(gunman->getComponent<HandDealMoveEnemy2>()->checkMove());
     EXPECT_FALSE(gunman->getComponent<Enemy2>()->canShowNoActionEffect);
+}
+
+TEST_F(RayHandsTest, TheGunmansBeamTemplateWaitsSwitchedOffWithItsEffectsWired) {
+    GameObject* beam = Resources::instantiate("Beams/EnemyLaser");
+    ASSERT_NE(beam, nullptr);
+    EXPECT_FALSE(beam->activeSelf()) << "its gunman shows it to shoot";
+    auto* laser = beam->getComponent<Hovl_Laser2_Enemy>();
+    ASSERT_NE(laser, nullptr);
+    EXPECT_TRUE(laser->HitEffect);
+    EXPECT_TRUE(laser->FlashEffect);
 }
 
 }  // namespace

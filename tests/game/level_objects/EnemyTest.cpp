@@ -23,12 +23,12 @@ namespace {
 class EnemyTest : public HazardFixture {
 protected:
     // Both kinds read alike from outside.
-    struct Gunman {
+    struct GunmanState {
         bool shooted;
         bool isDead;
         Hovl_Laser2_Enemy* laser;
     };
-    Gunman gunman(const std::string& name) {
+    GunmanState gunman(const std::string& name) {
         if (auto* e = at<Enemy1>(name)) {
             return {e->shooted, e->isDead, e->laser.get()};
         }
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(EnemyTest, SeesTheManOnEitherSideTurnsToHimAndShootsOnce) {
+TEST_F(EnemyTest, SeesTheManOnEitherSideTurnsToHimAndShoots) {
     struct Case {
         const char* kind;
         float manX;
@@ -56,7 +56,7 @@ TEST_F(EnemyTest, SeesTheManOnEitherSideTurnsToHimAndShootsOnce) {
         EXPECT_TRUE(target->isDead());
         EXPECT_TRUE(shown("Man", "Blood"));
 
-        Gunman g = gunman("Gunman");
+        GunmanState g = gunman("Gunman");
         EXPECT_TRUE(g.shooted);
         GameObject* self = GameObject::find("Gunman");
         EXPECT_NEAR(self->transform().forward().x, c.facing, 1e-4f);
@@ -79,8 +79,8 @@ TEST_F(EnemyTest, SeesTheManOnEitherSideTurnsToHimAndShootsOnce) {
 }
 
 TEST_F(EnemyTest, TheShotKillsEveryCompanionBetweenButNoneBeyondTheMan) {
-    loadScene(placed("Enemy/Enemy1", "Gunman", 0, 0) + "," + companion("Near", 2) + "," +
-              man(4) + "," + companion("Far", 6.5f));
+    loadScene(placed("Enemy/Enemy1", "Gunman", 0, 0) + "," + companion("Near", 2) + "," + man(4) +
+              "," + companion("Far", 6.5f));
     EXPECT_TRUE(at<Man>("Man")->isDead());
     EXPECT_TRUE(at<Help>("Near")->isDead());
     EXPECT_TRUE(shown("Near", "Blood"));

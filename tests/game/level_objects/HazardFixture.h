@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {
@@ -21,14 +19,7 @@ class HazardFixture : public LevelFixture {
 protected:
     static constexpr float kStep = Engine::kFixedDeltaTime;
 
-    HazardFixture() {
-        for (const char* sound : {"dieMan1", "dieMan2", "dieMan3", "dieMan4", "enemy2Defense",
-                                  "tnt"}) {
-            overlay.writeWav(std::string("Audio/") + sound + ".wav");
-        }
-        Random::seed(7);
-        PhysicsTypes::registerAll(ComponentRegistry::instance());
-    }
+    HazardFixture() { Random::seed(7); }
 
     // Loads a scene of a camera, the floor and `objects` (JSON objects and placements, comma
     // separated), then runs its first step.
@@ -62,14 +53,15 @@ protected:
                 {"type": "Rigidbody", "constraints": 120},
                 {"type": "CapsuleCollider", "center": [0, 0.8, 0], "radius": 0.3, "height": 1.6},
                 {"type": "Sliceable"},
-                {"type": "Help", "blood": ")" + name + R"(/Blood"},
+                {"type": "Help", "blood": ")" +
+               name + R"(/Blood"},
                 {"type": "MeshRenderer", "mesh": "Capsule", "meshCenter": [0, 0.8, 0],
                  "meshSize": [0.6, 0.8, 0.6], "materials": ["Materials/man2"]}],
                "children": [{"name": "Blood", "active": false}]})";
     }
     // A template placed at (x, y) under `name`, with more placement keys in `extra`.
-    static std::string placed(const std::string& path, const std::string& name, float x,
-                              float y, const std::string& extra = "") {
+    static std::string placed(const std::string& path, const std::string& name, float x, float y,
+                              const std::string& extra = "") {
         return R"({"template": ")" + path + R"(", "name": ")" + name + R"(", "position": [)" +
                num(x) + ", " + num(y) + ", 0]" + (extra.empty() ? "" : ", " + extra) + "}";
     }

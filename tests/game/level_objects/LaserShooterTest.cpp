@@ -19,7 +19,9 @@ namespace {
 class LaserShooterTest : public HazardFixture {
 protected:
     // The turret aims along +x from a muzzle 0.6 in front of it, at the muzzle's height.
-    static std::string turret(float muzzleY) { return placed("Hazard/LaserShooter", "Turret", -4.6f, muzzleY); }
+    static std::string turret(float muzzleY) {
+        return placed("Hazard/LaserShooter", "Turret", -4.6f, muzzleY);
+    }
     LaserShooter* shooter() { return at<LaserShooter>("Turret"); }
     // Both halves of a cut character are there and the character itself is gone.
     void expectCut(const std::string& name) {
@@ -39,6 +41,8 @@ TEST_F(LaserShooterTest, OnlyALineThroughTheMiddleOfTheManCutsHim) {
                    Case{1.04f, true}, Case{1.2f, false}, Case{1.5f, false}}) {
         SCOPED_TRACE("muzzle at " + std::to_string(c.muzzleY));
         loadScene(turret(c.muzzleY) + "," + man(0));
+        ASSERT_NE(at<Man>("Man"), nullptr);
+        EXPECT_EQ(at<Man>("Man")->isDead(), c.cut);
         steps(3);
         EXPECT_EQ(shooter()->shooted, c.cut);
         if (c.cut) {

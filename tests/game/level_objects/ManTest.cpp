@@ -51,6 +51,11 @@ protected:
 };
 
 TEST_F(ManTest, AFreedManRunsThePathAndWinsTwoSecondsAfterEnteringTheDoor) {
+    // A run of one small level: the win opens the win dialog over this scene.
+    PrefManager::setCurrentLevel(1);
+    auto config = std::make_shared<RemoteConfig>();
+    config->smallLevelCount = 1;
+    RemoteConfig::setInstance(config);
     start();
     auto* lock = SceneQuery::findObjectOfType<Lock>();
     ASSERT_NE(lock, nullptr);
@@ -71,7 +76,7 @@ TEST_F(ManTest, AFreedManRunsThePathAndWinsTwoSecondsAfterEnteringTheDoor) {
     runUntil([&] { return man->win; });
     EXPECT_GT(man->transform().position().x, 3.0f);
     EXPECT_TRUE(door->animator->enabled());
-    EXPECT_EQ(vibrations(), std::vector<int>{20});
+    EXPECT_EQ(vibrations(), (std::vector<int>{20, 20})) << "the coin on the way, then the door";
 
     seconds(2.0f - 2 * kFrame);
     EXPECT_FALSE(controller->isOver);
@@ -139,7 +144,7 @@ TEST_F(ManTest, APathThatEndsBeforeTheDoorStartsOverAtItsFirstPoint) {
     frames(3);
     man = SceneQuery::findObjectOfType<Man>();
     ASSERT_NE(man, nullptr);
-    man->Escape();
+    SceneQuery::findObjectOfType<Lock>()->disappear();
     runUntil([&] { return man->pathIndex >= 3; });
     EXPECT_FALSE(man->win);
     EXPECT_LT(man->transform().position().x, 1.5f);

@@ -67,9 +67,10 @@ TEST_F(SpringTest, WhatTheSpringDoesNotThrow) {
         std::string scene;
     };
     for (const Case& c :
-         {Case{"a frozen spring", spring(R"("set": {"Spring": {"fronzened": true}})") + "," +
-                                      box(0, 1.05f)},
-          Case{"a body on the character layer", spring() + "," + box(0, 1.05f, R"("layer": "BODY")")},
+         {Case{"a frozen spring",
+               spring(R"("set": {"Spring": {"fronzened": true}})") + "," + box(0, 1.05f)},
+          Case{"a body on the character layer",
+               spring() + "," + box(0, 1.05f, R"("layer": "BODY")")},
           // Raised on nothing, the spring is met by the box's side as it slides along the floor.
           Case{"a body touching it from below its top",
                placed("Hazard/Spring", "Spring", 0, 0.75f) + "," + box(-1.1f, 0.5f)}}) {

@@ -19,10 +19,11 @@ TEST_F(ThornTest, EveryCharacterThatFallsOnTheSpikesDiesWithBloodAndBoxesDoNot) 
         std::string dropped;
         std::string name;
     };
-    for (const Case& c : {Case{man(0, 1.5f), "Man"}, Case{companion("Companion", 0, 1.5f), "Companion"},
-                          Case{placed("Enemy/Enemy1", "Gunman", 0, 1.5f), "Gunman"},
-                          Case{placed("Enemy/Enemy2", "Gunman", 0, 1.5f), "Gunman"},
-                          Case{placed("Props/Crate", "Box", 0, 1.5f), "Box"}}) {
+    for (const Case& c :
+         {Case{man(0, 1.5f), "Man"}, Case{companion("Companion", 0, 1.5f), "Companion"},
+          Case{placed("Enemy/Enemy1", "Gunman", 0, 1.5f), "Gunman"},
+          Case{placed("Enemy/Enemy2", "Gunman", 0, 1.5f), "Gunman"},
+          Case{placed("Props/Crate", "Box", 0, 1.5f), "Box"}}) {
         SCOPED_TRACE(c.dropped);
         loadScene(placed("Hazard/Thorn", "Thorn", 0, 0) + "," + c.dropped);
         stepSeconds(1.0f);

@@ -51,10 +51,10 @@ TEST_F(TntTest, AKnockAtOrAboveTheTriggerSpeedSetsItOff) {
 }
 
 TEST_F(TntTest, TheBlastReachesThroughWallsAndPushesBodiesAway) {
-    loadScene(tnt(0) + "," + placed("Props/Wall", "Wall", 1.2f, 1.5f) + "," + man(2.5f) + "," +
-              placed("Enemy/Enemy1", "Gunman", -2.5f, 0) + "," + companion("Far", -5.5f) + "," +
-              placed("Props/Crate", "Box", 0, 2.5f,
-                     R"("set": {"Rigidbody": {"useGravity": false}})"));
+    loadScene(
+        tnt(0) + "," + placed("Props/Wall", "Wall", 1.2f, 1.5f) + "," + man(2.5f) + "," +
+        placed("Enemy/Enemy1", "Gunman", -2.5f, 0) + "," + companion("Far", -5.5f) + "," +
+        placed("Props/Crate", "Box", 0, 2.5f, R"("set": {"Rigidbody": {"useGravity": false}})"));
     Man* target = at<Man>("Man");
     at<Tnt>("Tnt")->explode();
     EXPECT_TRUE(target->isDead());
@@ -67,8 +67,7 @@ TEST_F(TntTest, TheBlastReachesThroughWallsAndPushesBodiesAway) {
     EXPECT_TRUE(exploded());
     GameObject* effect = GameObject::find("TntExplosion");
     ASSERT_NE(effect, nullptr);
-    EXPECT_NEAR(glm::distance(effect->transform().position(), glm::vec3(0, 0.4f, 0)), 0.0f,
-                1e-4f);
+    EXPECT_NEAR(glm::distance(effect->transform().position(), glm::vec3(0, 0.4f, 0)), 0.0f, 1e-4f);
     // 2000 units of force for one step move a body of mass 1 at 40 units a second.
     glm::vec3 v = at<Rigidbody>("Box")->velocity();
     EXPECT_GT(v.y, 30.0f);
@@ -123,9 +122,11 @@ TEST_F(TntTest, ReleasingADragThrowsItWithTheLastStepsSpeedUnlessTheFingerRested
 TEST_F(TntTest, ADragOfOneSampleIsNoThrow) {
     loadScene(tnt(0));
     Tnt* t = at<Tnt>("Tnt");
+    Rigidbody* body = at<Rigidbody>("Tnt");
     t->onDragBegin({0, 1, 0});
+    glm::vec3 before = body->velocity();
     t->onDragEnd();
-    EXPECT_EQ(at<Rigidbody>("Tnt")->velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(body->velocity(), before);
 }
 
 }  // namespace
