@@ -1239,6 +1239,15 @@ bool PhysicsWorld::Impl::stillNear(ContactPair& pair) const {
         !pair.b->shape->isConvex()) {
         return false;
     }
+    // Only a pair Bullet would still look at, of the same kind as before.
+    auto objectOf = [](const PhysicsColliderState& cs) -> const btCollisionObject* {
+        return cs.ownObject() ? cs.object.get() : cs.owner->body.get();
+    };
+    if (pair.trigger != (pair.a->trigger || pair.b->trigger) ||
+        (anyIgnored && !layersCollide(pair.a->layer, pair.b->layer)) ||
+        !pairAllowed(objectOf(*pair.a), objectOf(*pair.b))) {
+        return false;
+    }
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver penetration;
     btGjkPairDetector gjk(static_cast<const btConvexShape*>(pair.a->shape.get()),
@@ -1387,7 +1396,6 @@ void PhysicsWorld::Impl::collectContacts() {
     }
 
     events.clear();
-    // Pairs that stopped touching.
     std::vector<ContactPair> touching;
     std::unordered_map<PairKey, std::size_t, PairKeyHash> touchingIndex;
     for (ContactPair& pair : current) {
@@ -1443,7 +1451,7 @@ void PhysicsWorld::Impl::collectContacts() {
         if (contactIndex.count(keyOf(pair.a, pair.b)) == 0) {
             events.push_back(makeEvent(Phase::Enter, pair));
         } else if (awake(pair.a->owner) || awake(pair.b->owner)) {
-            // Like the engines it stands in for: no stay messages between sleeping bodies.
+            // Nothing changes between sleeping bodies: they get no stay messages.
             events.push_back(makeEvent(Phase::Stay, pair));
         }
     }

@@ -19,8 +19,9 @@ class Rigidbody;
 // The engine's rigid-body simulation (Bullet), created on first use. Each physics step it pushes
 // game-side changes (new, removed and moved bodies and colliders, changed fields) into Bullet,
 // steps 0.02 s, writes the moved bodies back into their transforms and then calls the contact and
-// trigger hooks of what began, went on or stopped touching. Bodies and colliders added or removed
-// from those hooks join or leave the world once they have all run.
+// trigger hooks of what began, went on or stopped touching. Bullet is left alone while those hooks
+// run: what they remove is at once out of queries and leaves Bullet afterwards, what they add
+// joins once they have all run.
 class PhysicsWorld : public EngineService {
 public:
     PhysicsWorld();
@@ -80,6 +81,7 @@ public:
     bool isSleeping(const Rigidbody& body) const;
     Bounds bounds(const Collider& collider);
 
+    // Named here so the Bullet callbacks in the source file can reach the world's state.
     struct Impl;
 
 private:

@@ -209,7 +209,11 @@ void MeshSlicer::deliver() {
         if (p.sliced && p.neg && p.pos) {
             p.neg->setActive(p.original ? p.original->activeSelf() : true);
             p.pos->setActive(p.original ? p.original->activeSelf() : true);
-            Object::destroy(p.original.get());
+            // The original is only hidden, not destroyed: timers it owns (a dying man's fail
+            // timer) must still run, and the scene clears it at the next load.
+            if (p.original) {
+                p.original->setActive(false);
+            }
             result = {true, p.neg, p.pos};
         } else if (p.sliced) {
             // The parts went with their parent before the cut was done.

@@ -1,5 +1,7 @@
 #include "game/core/GameController.h"
 
+#include <cassert>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
@@ -173,18 +175,11 @@ void GameController::drawLevelDots() {
     if (!levelInfoGroup || levelInfoPrefab.empty()) {
         return;
     }
-    int finished = LevelManager::Instance().finishSmallLevelCount;
+    // The dot pictures (levelPassed, levelCurrent, levelReady) go on the dots once interface
+    // images can show a picture.
     int count = runLength();
     for (int i = 0; i < count; ++i) {
-        GameObject* dot =
-            Resources::instantiate(levelInfoPrefab.path, &levelInfoGroup->transform());
-        if (dot == nullptr) {
-            continue;
-        }
-        const ResourcePath& picture = i < finished    ? levelPassed
-                                      : i == finished ? levelCurrent
-                                                      : levelReady;
-        (void)picture;
+        Resources::instantiate(levelInfoPrefab.path, &levelInfoGroup->transform());
     }
 }
 

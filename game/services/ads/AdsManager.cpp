@@ -1,5 +1,7 @@
 #include "game/services/ads/AdsManager.h"
 
+#include <cassert>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadDispatcher.h"

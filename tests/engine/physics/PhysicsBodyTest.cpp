@@ -132,6 +132,56 @@ TEST_F(PhysicsBodyTest, APlaneBodyNeverLeavesThePlane) {
     }
 }
 
+TEST_F(PhysicsBodyTest, ForceModesChangeVelocityAsTheirNamesSay) {
+    struct Case {
+        ForceMode mode;
+        float push;
+        float expectedSpeed;  // of a body of mass 2 after one step
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 100.0f, 100.0f / 2.0f * kStep},
+        {ForceMode::Acceleration, 50.0f, 50.0f * kStep},
+        {ForceMode::Impulse, 3.0f, 3.0f / 2.0f},
+        {ForceMode::VelocityChange, 3.0f, 3.0f},
+    };
+    float y = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Rigidbody* crate = box("Crate", {0.0f, y, 0.0f});
+        y += 3.0f;
+        crate->mass = 2.0f;
+        crate->useGravity = false;
+        steps(1);
+        crate->addForce({c.push, 0.0f, 0.0f}, c.mode);
+        steps(1);
+        EXPECT_NEAR(crate->velocity().x, c.expectedSpeed, 1e-4f);
+        // Forces last one step; nothing more is added afterwards.
+        steps(3);
+        EXPECT_NEAR(crate->velocity().x, c.expectedSpeed, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsBodyTest, ContinuousCollisionStopsThinFastBodies) {
+    for (bool continuous : {false, true}) {
+        SCOPED_TRACE(continuous);
+        GameObject* pane = wall("Pane", {0.0f, 0.0f, 0.0f}, {0.1f, 4.0f, 1.0f});
+        Rigidbody* dart = box("Dart", {-3.0f, 0.0f, 0.0f}, glm::vec3(0.1f));
+        dart->useGravity = false;
+        dart->continuousCollision = continuous;
+        // Far more than its own size in every step.
+        dart->setVelocity({60.0f, 0.0f, 0.0f});
+        steps(10);
+        if (continuous) {
+            EXPECT_LT(dart->transform().position().x, 0.0f);
+        } else {
+            EXPECT_GT(dart->transform().position().x, 1.0f) << "without it the dart tunnels";
+        }
+        Object::destroy(pane);
+        Object::destroy(&dart->gameObject());
+        steps(1);
+    }
+}
+
 TEST_F(PhysicsBodyTest, NothingMovesWhileTimeStandsStill) {
     floor();
     Rigidbody* crate = box("Crate", {0.0f, 3.0f, 0.0f});

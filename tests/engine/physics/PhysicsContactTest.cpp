@@ -87,6 +87,10 @@ TEST_F(PhysicsContactTest, ARestingBodyShrunkEveryStepKeepsItsContact) {
         EXPECT_EQ(count("crate.stay(Floor)"), 30);
         // The bottom of a crate shrunk to 0.7 about its middle sits on the floor.
         EXPECT_NEAR(crate->gameObject().getComponent<BoxCollider>()->bounds().min().y, 0.0f, 0.02f);
+        // A real lift still ends it.
+        crate->transform().translate({0.0f, 0.5f, 0.0f});
+        steps(1);
+        EXPECT_EQ(count("crate.exit(Floor)"), 1);
         Object::destroy(&crate->gameObject());
         steps(1);
         take();

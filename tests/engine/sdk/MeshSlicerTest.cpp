@@ -130,7 +130,7 @@ TEST_F(SdkMeshSlicerTest, AHorizontalCutMakesTwoCopiesOfTheCharacterReportedOnAL
     GameObject* pos = heard.result.outObjectPos.get();
     ASSERT_NE(neg, nullptr);
     ASSERT_NE(pos, nullptr);
-    EXPECT_EQ(GameObject::find("Man"), nullptr) << "the character itself is gone";
+    EXPECT_EQ(GameObject::find("Man"), nullptr) << "the character itself no longer shows";
 
     for (GameObject* part : {neg, pos}) {
         SCOPED_TRACE(part->name());
@@ -247,7 +247,7 @@ TEST_F(SdkMeshSlicerTest, CutsThatCannotHappenReportNotSlicedAndLeaveTheCharacte
     EXPECT_TRUE(first.result.sliced);
     EXPECT_EQ(second.calls, 1);
     EXPECT_FALSE(second.result.sliced);
-    EXPECT_EQ(engine.objectCount(), 4u) << "two parts of two objects each";
+    EXPECT_EQ(engine.objectCount(), 6u) << "two parts of two objects each, and the hidden original";
 }
 
 TEST_F(SdkMeshSlicerTest, AComponentOfAnUnregisteredTypeIsLeftOutOfThePartsWithAnError) {

@@ -17,7 +17,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ContentLoader.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/Input.h"
 #include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/EventAnalyticsSdk.h"
@@ -222,8 +221,6 @@ protected:
     LevelFixture() : contentEnv_("GLINTMOOR_CONTENT_DIR", overlay.root()) {
         ComponentRegistry& registry = ComponentRegistry::instance();
         GameSetup::registerTypes();
-        // Until the engine's own list registers the physics components.
-        PhysicsTypes::registerAll(registry);
         registry.add<ProbeHand, Hand>("ProbeHand");
         registry.add<ProbeMoveHand, Hand>("ProbeMoveHand");
         ContentLoader::clearCache();

@@ -23,10 +23,12 @@ protected:
     static std::string spring(const std::string& set = "") {
         return placed("Hazard/Spring", "Spring", 0, 0, set);
     }
-    // Box settings, and how fast it rises at the fastest over `seconds`, step by step.
+    // A unit crate named "Box" at (x, y), with more placement keys in `extra`.
     static std::string box(float x, float y, const std::string& extra = "") {
         return placed("Props/Crate", "Box", x, y, extra);
     }
+    // The box's fastest rise over `seconds`, read after every step, and how often it was
+    // launched (steps at the spring's speed after steps below it).
     float fastestRise(float seconds, int* launches = nullptr) {
         Rigidbody* body = at<Rigidbody>("Box");
         EXPECT_NE(body, nullptr);

@@ -225,6 +225,7 @@ TEST_F(DialogControllerTest, ASceneLoadDropsEveryDialogSilentlyAndRestoresTheTim
         settle();
         Time::setTimeScale(0.0f);
         journal.clear();
+        Ref<DialogController> before(controller);
 
         ASSERT_TRUE(
             load(c.persistentController ? "Empty" : "WithController",
@@ -234,7 +235,11 @@ TEST_F(DialogControllerTest, ASceneLoadDropsEveryDialogSilentlyAndRestoresTheTim
         EXPECT_EQ(liveDialogs(), 0);
         EXPECT_EQ(Time::timeScale(), 1.0f);
         ASSERT_NE(DialogController::instance, nullptr);
-        EXPECT_EQ(DialogController::instance == controller, c.persistentController);
+        // The per-scene controller went with its scene; the new scene's own took over.
+        EXPECT_EQ(static_cast<bool>(before), c.persistentController);
+        if (c.persistentController) {
+            EXPECT_EQ(DialogController::instance, before.get());
+        }
         EXPECT_TRUE(DialogController::instance->dialogs.empty());
         EXPECT_FALSE(DialogController::instance->IsDialogShowing());
     }
