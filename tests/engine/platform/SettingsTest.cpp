@@ -83,6 +83,9 @@ TEST_F(SettingsTest, EnvironmentNamesAreUpperCaseWithUnderscores) {
 }
 
 TEST_F(SettingsTest, ABrokenOverrideFileIsIgnoredWithALogLine) {
+    // The settings are read once when first used; make that happen before the broken file
+    // exists, so each reload below reads it exactly once.
+    Settings::instance();
     for (const std::string text : {"{\"remote.host\": ", "[1, 2]", "\"text\""}) {
         SCOPED_TRACE(text);
         data.write("settings.json", text);
