@@ -5,6 +5,7 @@
 
 #include "app/EventPrinter.h"
 #include "engine/core/Engine.h"
+#include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
@@ -74,6 +75,11 @@ int HeadlessDriver::run() {
         std::string first = options_.scene.empty()
                                 ? settings.getString("game.firstScene", "Sandbox")
                                 : options_.scene;
+        if (exitCode == 0 && !options_.scene.empty()) {
+            // Starting past the splash screen skips its set-up; do it here so progression
+            // events are still reported.
+            ProgressionAnalyticsSdk::instance().initialize();
+        }
         if (exitCode == 0 && !engine.scenes().loadSceneNow(first)) {
             exitCode = 1;
         }

@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -207,6 +208,9 @@ struct NaiveCase {
     HandType hand;
     Naive outcome;
 };
+void PrintTo(const NaiveCase& c, std::ostream* os) {
+    *os << c.scene << "_naive with " << HandTypeName(c.hand);
+}
 const std::vector<NaiveCase>& naiveCases() {
     static const std::vector<NaiveCase> cases{
         {"ALevel1", HandType::ICE, Naive::Fails},       // freed before the pool freezes: drowns
@@ -232,6 +236,10 @@ struct SolutionCase {
     HandType hand;
     Save save;
 };
+void PrintTo(const SolutionCase& c, std::ostream* os) {
+    *os << c.scene << "_" << HandTypeName(c.hand)
+        << (c.save == Save::Fresh ? " on a fresh game" : " past the tutorials");
+}
 
 std::vector<SolutionCase> solutionCases() {
     std::vector<SolutionCase> cases;
@@ -290,8 +298,8 @@ TEST_P(SolutionReplayTest, WinsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SolutionReplayTest, ::testing::ValuesIn(solutionCases()),
-                         [](const ::testing::TestParamInfo<SolutionCase>& info) {
-                             return info.param.scene + "_" + HandTypeName(info.param.hand);
+                         [](const ::testing::TestParamInfo<SolutionCase>& named) {
+                             return named.param.scene + "_" + HandTypeName(named.param.hand);
                          });
 
 class NaiveReplayTest : public ::testing::TestWithParam<NaiveCase> {};
@@ -305,8 +313,8 @@ TEST_P(NaiveReplayTest, DoesNotWinTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, NaiveReplayTest, ::testing::ValuesIn(naiveCases()),
-                         [](const ::testing::TestParamInfo<NaiveCase>& info) {
-                             return info.param.scene;
+                         [](const ::testing::TestParamInfo<NaiveCase>& named) {
+                             return named.param.scene;
                          });
 
 // The naive attempt of the first level drowns the man once the tutorials are behind; on a fresh
