@@ -22,8 +22,6 @@
 #include "game/core/RemoteConfig.h"
 #include "tests/app/ProgramRunner.h"
 
-extern char** environ;
-
 // Every shipped level replayed in the built program: the solution of each hand a level lists
 // wins it, its naive attempt does not, the first run of a fresh game keeps its tutorial rules,
 // and a replay prints the same lines every time.
@@ -147,12 +145,13 @@ ProgramRun replay(const std::string& scene, HandType hand, const std::string& sc
     envp.push_back(nullptr);
 
     const std::string outPath = dir.path() + "/stdout";
+    const std::string errPath = dir.path() + "/stderr";
     ProgramRun run;
     pid_t pid = fork();
     if (pid == 0) {
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int null = open("/dev/null", O_WRONLY);
-        if (out < 0 || null < 0 || dup2(out, 1) < 0 || dup2(null, 2) < 0) {
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
             _exit(127);
         }
         execve(argv[0], argv.data(), envp.data());
@@ -165,9 +164,15 @@ ProgramRun replay(const std::string& scene, HandType hand, const std::string& sc
     }
     run.exitCode = WEXITSTATUS(status);
     run.out = readFile(outPath);
+    run.err = readFile(errPath);
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
-        run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object()) {
+            run.lines.push_back(std::move(j));
+        } else {
+            ADD_FAILURE() << "not a JSON line: " << line;
+        }
     }
     return run;
 }
@@ -175,7 +180,7 @@ ProgramRun replay(const std::string& scene, HandType hand, const std::string& sc
 // The first "levelWon" or "levelFailed" of `scene`, or "" when the scene never ended.
 std::string endOf(const ProgramRun& run, const std::string& scene) {
     for (const nlohmann::json& line : run.lines) {
-        std::string event = line.is_object() ? line.value("event", "") : "";
+        std::string event = line.value("event", "");
         if ((event == "levelWon" || event == "levelFailed") && line.value("scene", "") == scene) {
             return event;
         }
@@ -292,7 +297,7 @@ class SolutionReplayTest : public ::testing::TestWithParam<SolutionCase> {};
 TEST_P(SolutionReplayTest, WinsTheLevel) {
     const SolutionCase& c = GetParam();
     ProgramRun run = replay(c.scene, c.hand, solutionFile(c.scene, c.hand), c.save);
-    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(started(run, c.scene)) << run.out;
     EXPECT_EQ(endOf(run, c.scene), "levelWon") << run.out;
 }
@@ -307,7 +312,7 @@ class NaiveReplayTest : public ::testing::TestWithParam<NaiveCase> {};
 TEST_P(NaiveReplayTest, DoesNotWinTheLevel) {
     const NaiveCase& c = GetParam();
     ProgramRun run = replay(c.scene, c.hand, naiveFile(c.scene), Save::PastTutorials);
-    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(started(run, c.scene)) << run.out;
     EXPECT_EQ(endOf(run, c.scene), c.outcome == Naive::Fails ? "levelFailed" : "") << run.out;
 }
@@ -321,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, NaiveReplayTest, ::testing::ValuesIn(naiveCase
 // game the tutorial keeps the lock shut until the water is frozen, so nothing ends at all.
 TEST(LevelReplayTest, OnAFreshGameTheLockStaysUntilTheWaterIsFrozen) {
     ProgramRun run = replay("ALevel1", HandType::ICE, naiveFile("ALevel1"), Save::Fresh);
-    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(started(run, "ALevel1")) << run.out;
     EXPECT_EQ(endOf(run, "ALevel1"), "") << run.out;
 }
@@ -344,7 +349,7 @@ TEST(LevelReplayTest, OnAFreshGameTheSecondSmallLevelWaitsForTheSecondArm) {
 
     ProgramRun run =
         replay("ALevel1", HandType::ICE, dir.path() + "/firstRun.json", Save::Fresh, false);
-    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(endOf(run, "ALevel1"), "levelWon") << run.out;
     ASSERT_TRUE(started(run, "ALevel15")) << run.out;
     EXPECT_EQ(endOf(run, "ALevel15"), "") << run.out;
