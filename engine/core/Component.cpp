@@ -8,7 +8,9 @@ namespace glintmoor {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) {
@@ -30,11 +32,9 @@ bool Component::isActiveAndEnabled() const {
 }
 
 Timer Component::attachTimer(float duration, std::function<void()> onComplete,
-                             std::function<void(float)> onUpdate, bool isLooped,
-                             bool useRealTime) {
-    return Engine::current().timers().registerTimer(duration, std::move(onComplete),
-                                                    std::move(onUpdate), isLooped, useRealTime,
-                                                    this);
+                             std::function<void(float)> onUpdate, bool isLooped, bool useRealTime) {
+    return Engine::current().timers().registerTimer(
+        duration, std::move(onComplete), std::move(onUpdate), isLooped, useRealTime, this);
 }
 
 void Component::startRoutine(const std::string& name, Routine routine) {
@@ -46,7 +46,9 @@ void Component::stopRoutine(const std::string& name) {
     Engine::current().routines().stop(*this, name);
 }
 
-void Component::stopAllRoutines() { Engine::current().routines().stopAll(*this); }
+void Component::stopAllRoutines() {
+    Engine::current().routines().stopAll(*this);
+}
 
 bool Component::isRoutineRunning(const std::string& name) const {
     return Engine::current().routines().isRunning(*this, name);

@@ -58,6 +58,8 @@ void Layers::defineTag(const std::string& tag) {
     }
 }
 
-void Layers::reset() { tables().reset(); }
+void Layers::reset() {
+    tables().reset();
+}
 
 }  // namespace glintmoor

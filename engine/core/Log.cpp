@@ -36,9 +36,15 @@ const char* levelName(Log::Level level) {
 
 }  // namespace
 
-void Log::info(std::string_view message) { write(Level::Info, message); }
-void Log::warning(std::string_view message) { write(Level::Warning, message); }
-void Log::error(std::string_view message) { write(Level::Error, message); }
+void Log::info(std::string_view message) {
+    write(Level::Info, message);
+}
+void Log::warning(std::string_view message) {
+    write(Level::Warning, message);
+}
+void Log::error(std::string_view message) {
+    write(Level::Error, message);
+}
 
 void Log::write(Level level, std::string_view message) {
     LogState& s = state();

@@ -7,7 +7,9 @@ std::mt19937& Random::generator() {
     return engine;
 }
 
-void Random::seed(std::uint32_t s) { generator().seed(s); }
+void Random::seed(std::uint32_t s) {
+    generator().seed(s);
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {
@@ -17,10 +19,13 @@ int Random::range(int minInclusive, int maxExclusive) {
     // standard libraries; replays must give the same levels everywhere.
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     std::uint64_t draw = (static_cast<std::uint64_t>(generator()()) * span) >> 32;
-    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(draw));
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
+                            static_cast<std::int64_t>(draw));
 }
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 float Random::value() {
     return static_cast<float>(static_cast<double>(generator()()) / 4294967295.0);

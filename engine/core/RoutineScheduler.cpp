@@ -10,7 +10,6 @@ constexpr float kTimeEpsilon = 1e-5f;
 
 }  // namespace
 
-
 Routine::Awaiter Routine::nextFrame() {
     Wait w;
     w.kind = Wait::Kind::Frame;
@@ -38,7 +37,9 @@ Routine::Awaiter Routine::until(std::function<bool()> predicate) {
     return Awaiter{std::move(w)};
 }
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::start(Component& owner, const std::string& name, Routine routine,
                              std::uint64_t frame) {

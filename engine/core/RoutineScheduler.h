@@ -18,8 +18,7 @@ class RoutineScheduler {
 public:
     ~RoutineScheduler();
 
-    void start(Component& owner, const std::string& name, Routine routine,
-               std::uint64_t frame);
+    void start(Component& owner, const std::string& name, Routine routine, std::uint64_t frame);
     void stop(const Component& owner, const std::string& name);
     void stopAll(const Component& owner);
     bool isRunning(const Component& owner, const std::string& name) const;

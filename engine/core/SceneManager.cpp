@@ -10,7 +10,9 @@ SceneManager::SceneManager()
     : active_(std::make_unique<Scene>("")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
-void SceneManager::loadScene(const std::string& name) { pending_ = name; }
+void SceneManager::loadScene(const std::string& name) {
+    pending_ = name;
+}
 
 void SceneManager::performPendingLoad() {
     std::string name;

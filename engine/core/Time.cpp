@@ -4,13 +4,29 @@
 
 namespace glintmoor {
 
-float Time::time() { return Engine::current().time(); }
-float Time::deltaTime() { return Engine::current().deltaTime(); }
-float Time::unscaledDeltaTime() { return Engine::current().unscaledDeltaTime(); }
-float Time::realtimeSinceStartup() { return Engine::current().realtimeSinceStartup(); }
-float Time::timeScale() { return Engine::current().timeScale(); }
-void Time::setTimeScale(float scale) { Engine::current().setTimeScale(scale); }
-float Time::fixedDeltaTime() { return Engine::kFixedDeltaTime; }
-std::uint64_t Time::frameCount() { return Engine::current().frameCount(); }
+float Time::time() {
+    return Engine::current().time();
+}
+float Time::deltaTime() {
+    return Engine::current().deltaTime();
+}
+float Time::unscaledDeltaTime() {
+    return Engine::current().unscaledDeltaTime();
+}
+float Time::realtimeSinceStartup() {
+    return Engine::current().realtimeSinceStartup();
+}
+float Time::timeScale() {
+    return Engine::current().timeScale();
+}
+void Time::setTimeScale(float scale) {
+    Engine::current().setTimeScale(scale);
+}
+float Time::fixedDeltaTime() {
+    return Engine::kFixedDeltaTime;
+}
+std::uint64_t Time::frameCount() {
+    return Engine::current().frameCount();
+}
 
 }  // namespace glintmoor

@@ -10,7 +10,6 @@ constexpr float kTimeEpsilon = 1e-5f;
 
 }  // namespace
 
-
 void Timer::cancel() {
     if (state_ && !state_->done) {
         state_->cancelled = true;
@@ -22,13 +21,18 @@ bool Timer::isDone() const {
     if (!state_) {
         return true;
     }
-    return state_->done ||
-           (state_->hasOwner && (!state_->owner || state_->owner->isDestroying()));
+    return state_->done || (state_->hasOwner && (!state_->owner || state_->owner->isDestroying()));
 }
 
-bool Timer::isCancelled() const { return state_ && state_->cancelled; }
-float Timer::elapsed() const { return state_ ? state_->elapsed : 0.0f; }
-float Timer::duration() const { return state_ ? state_->duration : 0.0f; }
+bool Timer::isCancelled() const {
+    return state_ && state_->cancelled;
+}
+float Timer::elapsed() const {
+    return state_ ? state_->elapsed : 0.0f;
+}
+float Timer::duration() const {
+    return state_ ? state_->duration : 0.0f;
+}
 
 Timer TimerService::registerTimer(float duration, std::function<void()> onComplete,
                                   std::function<void(float)> onUpdate, bool isLooped,

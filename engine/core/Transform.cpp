@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -53,7 +52,9 @@ glm::vec3 Transform::toEulerDegrees(const glm::quat& qIn) {
     return {wrapDegrees(d.x), wrapDegrees(d.y), wrapDegrees(d.z)};
 }
 
-glm::vec3 Transform::localEulerAngles() const { return toEulerDegrees(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+    return toEulerDegrees(localRotation_);
+}
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = fromEulerDegrees(degrees);
@@ -73,7 +74,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return m;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
     return parent_ == nullptr ? localPosition_ : parent_->transformPoint(localPosition_);
@@ -87,7 +90,9 @@ glm::quat Transform::rotation() const {
     return q;
 }
 
-glm::vec3 Transform::eulerAngles() const { return toEulerDegrees(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return toEulerDegrees(rotation());
+}
 
 glm::vec3 Transform::lossyScale() const {
     glm::vec3 s = localScale_;
@@ -106,7 +111,9 @@ void Transform::setRotation(const glm::quat& world) {
                                         : glm::normalize(glm::inverse(parent_->rotation()) * world);
 }
 
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(fromEulerDegrees(degrees)); }
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(fromEulerDegrees(degrees));
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 namespace glintmoor {
 

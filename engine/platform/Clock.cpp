@@ -65,8 +65,12 @@ void Clock::advanceVirtual(double seconds) {
     c.monotonic += seconds;
 }
 
-void Clock::useSystem() { virtualClock().active = false; }
+void Clock::useSystem() {
+    virtualClock().active = false;
+}
 
-bool Clock::isVirtual() { return virtualClock().active; }
+bool Clock::isVirtual() {
+    return virtualClock().active;
+}
 
 }  // namespace glintmoor

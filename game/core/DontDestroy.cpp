@@ -9,6 +9,8 @@ void DontDestroy::registerType(ComponentRegistry& registry) {
     registry.add<DontDestroy>("DontDestroy");
 }
 
-void DontDestroy::awake() { Engine::current().scenes().dontDestroyOnLoad(gameObject()); }
+void DontDestroy::awake() {
+    Engine::current().scenes().dontDestroyOnLoad(gameObject());
+}
 
 }  // namespace glintmoor

@@ -39,8 +39,8 @@ TEST(HeadlessDriverTest, AProgramStartedByNameReadsItsOwnContentNotTheCurrentFol
     cwd.write("content/settings.json", "{}");
     cwd.write("content/scenes/Sandbox.json", R"({"objects": [{"name": "Stranger"}]})");
     ProgramRun here = runProgram({"--headless", "--scene", "Sandbox", "--frames", "1"});
-    ProgramRun elsewhere =
-        runProgram({"--headless", "--scene", "Sandbox", "--frames", "1"}, Start{true, cwd.path(), {}});
+    ProgramRun elsewhere = runProgram({"--headless", "--scene", "Sandbox", "--frames", "1"},
+                                      Start{true, cwd.path(), {}});
     ASSERT_EQ(elsewhere.exitCode, 0) << elsewhere.out << elsewhere.err;
     ASSERT_FALSE(elsewhere.lines.empty());
     EXPECT_EQ(elsewhere.lines.back(), here.lines.back());
