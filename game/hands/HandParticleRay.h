@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/ResourcePath.h"
+#include "game/hands/Hand.h"
+
+namespace glintmoor {
+
+class Hovl_Laser2_new;
+
+// What the fire and hide hands share: a particle beam that follows the finger by itself, and a
+// ray test on the press and on each drag step that applies the power and opens the man's lock.
+class HandParticleRay : public Hand {
+public:
+    ResourcePath laserPrefab;
+    Ref<GameObject> shootAnchor;
+    Ref<GameObject> hand;
+    Ref<Hovl_Laser2_new> laser;
+
+    void onPointerDown() override;
+    void onDrag() override;
+    void onPointerUp() override;
+
+    void updateDir();
+    void check();
+    void dismissLine();
+
+protected:
+    template <class C>
+    static void addFields(ComponentRegistry::Builder<C>& builder) {
+        builder.field("laserPrefab", &HandParticleRay::laserPrefab)
+            .field("shootAnchor", &HandParticleRay::shootAnchor)
+            .field("hand", &HandParticleRay::hand);
+    }
+
+    // The power's effect on the first object the ray met (the lock is check()'s).
+    virtual void applyPower(GameObject& target) = 0;
+};
+
+}  // namespace glintmoor
