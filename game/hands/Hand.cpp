@@ -31,7 +31,8 @@ void Hand::registerType(ComponentRegistry& registry) {
         .field("animator", &Hand::animator)
         .field("renders", &Hand::renders)
         .field("matsIdle", &Hand::matsIdle)
-        .field("matsSelect", &Hand::matsSelect);
+        .field("matsSelect", &Hand::matsSelect)
+        .field("moveArm", &Hand::moveArm);
 }
 
 void Hand::awake() {
