@@ -14,20 +14,6 @@ using json = nlohmann::json;
 // Loops shorter than this would fire their events thousands of times in one frame.
 constexpr float kMinLoopLength = 1e-3f;
 
-std::string lineAndColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 std::string escapePointer(const std::string& key) {
     std::string out;
     for (char c : key) {
@@ -471,14 +457,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(const std::st
         error = *file + ": cannot be read";
         return nullptr;
     }
-    json document;
-    try {
-        document = json::parse(*text);
-    } catch (const json::parse_error& e) {
-        error = *file + ": not valid JSON at " + lineAndColumn(*text, e.byte);
+    std::string parseError;
+    std::optional<json> document = Resources::parseJson(*text, parseError);
+    if (!document) {
+        error = *file + ": " + parseError;
         return nullptr;
     }
-    return parse(document, *file, error);
+    return parse(*document, *file, error);
 }
 
 int AnimatorController::findState(const std::string& name) const {
