@@ -4,7 +4,6 @@
 #include "game/hands/HandDealIce.h"
 #include "game/hands/HandRay.h"
 #include "game/hands/beams/Hovl_Laser_new1.h"
-#include "game/level_objects/Lock.h"
 
 namespace glintmoor {
 
@@ -55,22 +54,11 @@ void HandIce::updateDir() {
 }
 
 void HandIce::check() {
-    RaycastHit hit;
-    if (!HandRay::cast(shootAnchor.get(), hit)) {
-        return;
-    }
-    GameObject* target = hit.gameObject();
-    if (target == nullptr) {
-        return;
-    }
-    // Taken before the power acts, which may already be removing the object.
-    Ref<Lock> lock = target->getComponent<Lock>();
-    if (HandDealIce* receiver = target->getComponent<HandDealIce>()) {
-        receiver->toIce();
-    }
-    if (lock) {
-        lock->disappear();
-    }
+    HandRay::strike(shootAnchor.get(), [](GameObject& target) {
+        if (HandDealIce* receiver = target.getComponent<HandDealIce>()) {
+            receiver->toIce();
+        }
+    });
 }
 
 }  // namespace glintmoor

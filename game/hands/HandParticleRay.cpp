@@ -2,7 +2,6 @@
 
 #include "game/hands/HandRay.h"
 #include "game/hands/beams/Hovl_Laser2_new.h"
-#include "game/level_objects/Lock.h"
 
 namespace glintmoor {
 
@@ -37,20 +36,7 @@ void HandParticleRay::updateDir() {
 }
 
 void HandParticleRay::check() {
-    RaycastHit hit;
-    if (!HandRay::cast(shootAnchor.get(), hit)) {
-        return;
-    }
-    GameObject* target = hit.gameObject();
-    if (target == nullptr) {
-        return;
-    }
-    // Taken before the power acts: a hidden object is already on its way out.
-    Ref<Lock> lock = target->getComponent<Lock>();
-    applyPower(*target);
-    if (lock) {
-        lock->disappear();
-    }
+    HandRay::strike(shootAnchor.get(), [this](GameObject& target) { applyPower(target); });
 }
 
 void HandParticleRay::dismissLine() {

@@ -8,6 +8,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "game/core/GameController.h"
+#include "game/level_objects/Lock.h"
 #include "game/level_objects/TagLayer.h"
 
 namespace glintmoor {
@@ -44,6 +45,23 @@ GameObject* HandRay::createBeam(const std::string& laserPrefab, const GameObject
     }
     const Transform& anchor = shootAnchor->transform();
     return Resources::instantiate(laserPrefab, anchor.position(), anchor.rotation(), &parent);
+}
+
+void HandRay::strike(const GameObject* shootAnchor,
+                     const std::function<void(GameObject& target)>& power) {
+    RaycastHit hit;
+    if (!cast(shootAnchor, hit)) {
+        return;
+    }
+    GameObject* target = hit.gameObject();
+    if (target == nullptr) {
+        return;
+    }
+    Ref<Lock> lock = target->getComponent<Lock>();
+    power(*target);
+    if (lock) {
+        lock->disappear();
+    }
 }
 
 }  // namespace glintmoor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/physics/RaycastHit.h"
@@ -22,6 +23,11 @@ public:
     static int layerMask();
     // The first thing the ray from `shootAnchor` towards the finger meets; false without one.
     static bool cast(const GameObject* shootAnchor, RaycastHit& hit);
+    // The ray test every pointing hand runs: casts the ray and, on a hit, applies `power` to the
+    // object hit and then opens the man's lock if that object is one. The lock is looked up
+    // before the power acts, which may already be removing the object.
+    static void strike(const GameObject* shootAnchor,
+                       const std::function<void(GameObject& target)>& power);
     // Turns `arm` to face the finger's point.
     static void turn(GameObject* arm);
     // The beam template at the anchor's pose, under `parent`; null (logged) when it cannot be

@@ -5,7 +5,6 @@
 #include "game/hands/HandDealScale.h"
 #include "game/hands/HandRay.h"
 #include "game/hands/beams/Hovl_Laser2_new.h"
-#include "game/level_objects/Lock.h"
 
 namespace glintmoor {
 
@@ -56,30 +55,22 @@ void HandScale::lateUpdate() {
     if (!inDrag) {
         return;
     }
-    RaycastHit hit;
-    if (!HandRay::cast(shootAnchor.get(), hit)) {
-        return;
-    }
-    GameObject* target = hit.gameObject();
-    if (target == nullptr) {
-        return;
-    }
-    HandDealScale* receiver = target->getComponent<HandDealScale>();
-    if (receiver != nullptr && receiver->checkScale()) {
-        Transform& shape = target->transform();
+    HandRay::strike(shootAnchor.get(), [](GameObject& target) {
+        HandDealScale* receiver = target.getComponent<HandDealScale>();
+        if (receiver == nullptr || !receiver->checkScale()) {
+            return;
+        }
+        Transform& shape = target.transform();
         float initialX = receiver->initScale.x;
         // Tested before the step, so the last step may end up to one frame's worth below.
         if (shape.localScale().x > minScale * initialX) {
             shape.setLocalScale(shape.localScale() -
                                 glm::vec3(1.0f) * scaleSpeed * initialX * Time::deltaTime());
         }
-        if (auto* body = target->getComponent<Rigidbody>()) {
+        if (auto* body = target.getComponent<Rigidbody>()) {
             body->setVelocity(glm::vec3(0.0f));
         }
-    }
-    if (Lock* lock = target->getComponent<Lock>()) {
-        lock->disappear();
-    }
+    });
 }
 
 }  // namespace glintmoor
