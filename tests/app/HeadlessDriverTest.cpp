@@ -40,7 +40,7 @@ TEST(HeadlessDriverTest, AProgramStartedByNameReadsItsOwnContentNotTheCurrentFol
     cwd.write("content/scenes/Sandbox.json", R"({"objects": [{"name": "Stranger"}]})");
     ProgramRun here = runProgram({"--headless", "--scene", "Sandbox", "--frames", "1"});
     ProgramRun elsewhere = runProgram({"--headless", "--scene", "Sandbox", "--frames", "1"},
-                                      Start{true, cwd.path(), {}});
+                                      Start{true, cwd.path(), {}, ""});
     ASSERT_EQ(elsewhere.exitCode, 0) << elsewhere.out << elsewhere.err;
     ASSERT_FALSE(elsewhere.lines.empty());
     EXPECT_EQ(elsewhere.lines.back(), here.lines.back());
@@ -98,7 +98,7 @@ TEST(HeadlessDriverTest, BadOptionsExitWithAMessageOnStandardError) {
 }
 
 TEST(HeadlessDriverTest, HelpPrintsTheUsage) {
-    ProgramRun run = runProgram({"--help"}, Start{false, "", {}});
+    ProgramRun run = runProgram({"--help"}, Start{false, "", {}, ""});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");

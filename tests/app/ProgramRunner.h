@@ -39,6 +39,8 @@ struct Start {
     bool jsonLines = true;
     std::string cwd;
     std::vector<std::string> extraEnv;
+    // A data folder prepared by the caller; empty for a fresh one of the run's own.
+    std::string dataDir;
 };
 
 // Runs the built program with `args` and a data folder of its own, reading the shipped content
@@ -52,7 +54,8 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const Start& 
             env.push_back(entry);
         }
     }
-    env.push_back("GLINTMOOR_DATA_DIR=" + dir.path() + "/data");
+    env.push_back("GLINTMOOR_DATA_DIR=" +
+                  (start.dataDir.empty() ? dir.path() + "/data" : start.dataDir));
     env.insert(env.end(), start.extraEnv.begin(), start.extraEnv.end());
     const std::string binary = GLINTMOOR_BINARY;
     const std::string binaryDir = std::filesystem::path(binary).parent_path().string();

@@ -46,8 +46,8 @@ protected:
         return dir.path() + "/" + name;
     }
     ProgramRun run(const std::vector<std::string>& args) {
-        return runProgram(args,
-                          Start{true, "", {"GLINTMOOR_CONTENT_DIR=" + dir.path() + "/content"}});
+        return runProgram(
+            args, Start{true, "", {"GLINTMOOR_CONTENT_DIR=" + dir.path() + "/content"}, ""});
     }
 
     TempDir dir;

@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +8,6 @@
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,61 +116,13 @@ ProgramRun replay(const std::string& scene, HandType hand, const std::string& sc
     if (save == Save::PastTutorials) {
         seedPastTutorials(dataDir);
     }
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (!std::string(*e).starts_with("GLINTMOOR_")) {
-            env.emplace_back(*e);
-        }
-    }
-    env.push_back("GLINTMOOR_DATA_DIR=" + dataDir);
-    std::vector<std::string> args{GLINTMOOR_BINARY,   "--headless", "--scene", scene,    "--hand",
-                                  HandTypeName(hand), "--script",   script,    "--seed", "1",
-                                  "--frames",         kFrames};
+    std::vector<std::string> args{"--headless", "--scene", scene,    "--hand", HandTypeName(hand),
+                                  "--script",   script,    "--seed", "1",      "--frames",
+                                  kFrames};
     if (untilEnd) {
         args.emplace_back("--until-end");
     }
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-
-    const std::string outPath = dir.path() + "/stdout";
-    const std::string errPath = dir.path() + "/stderr";
-    ProgramRun run;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-            _exit(127);
-        }
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        ADD_FAILURE() << "the program did not run to its end on " << scene;
-        return run;
-    }
-    run.exitCode = WEXITSTATUS(status);
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object()) {
-            run.lines.push_back(std::move(j));
-        } else {
-            ADD_FAILURE() << "not a JSON line: " << line;
-        }
-    }
-    return run;
+    return runProgram(args, Start{true, "", {}, dataDir});
 }
 
 // The first "levelWon" or "levelFailed" of `scene`, or "" when the scene never ended.
