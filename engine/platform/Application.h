@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace glintmoor {
@@ -17,6 +19,19 @@ public:
     static void setTargetFrameRate(int framesPerSecond);
     static bool multiTouchEnabled();
     static void setMultiTouchEnabled(bool enabled);
+
+    // Whether the player is looking at the game: the window loses focus (a phone goes to the
+    // background) and regains it. Listeners hear each change once; the window reports them.
+    static bool hasFocus();
+    static void setFocus(bool focused);
+    static std::size_t addFocusListener(std::function<void(bool focused)> listener);
+    static void removeFocusListener(std::size_t id);
+
+    // Asked by the game or the window's close button; the program's loop ends after the frame.
+    static void quit();
+    static bool quitRequested();
+    // Forgets a quit request and every focus listener (a new engine, a test).
+    static void reset();
 };
 
 }  // namespace glintmoor

@@ -11,6 +11,10 @@ struct State {
     std::vector<Input::PointerEvent> queue;
     bool backQueued = false;
     bool backThisFrame = false;
+    std::string text;
+    std::vector<Input::EditKey> editKeys;
+    std::string composition;
+    bool textWanted = false;
 };
 
 State& state() {
@@ -76,6 +80,38 @@ void Input::setBackKeyPressed(bool pressed) {
 
 bool Input::takeQueuedBackKey() {
     return std::exchange(state().backQueued, false);
+}
+
+void Input::queueText(const std::string& utf8) {
+    state().text += utf8;
+}
+
+std::string Input::takeText() {
+    return std::exchange(state().text, std::string());
+}
+
+void Input::queueEditKey(EditKey key) {
+    state().editKeys.push_back(key);
+}
+
+std::vector<Input::EditKey> Input::takeEditKeys() {
+    return std::exchange(state().editKeys, {});
+}
+
+void Input::setComposition(const std::string& utf8) {
+    state().composition = utf8;
+}
+
+const std::string& Input::composition() {
+    return state().composition;
+}
+
+void Input::setTextInputWanted(bool wanted) {
+    state().textWanted = wanted;
+}
+
+bool Input::textInputWanted() {
+    return state().textWanted;
 }
 
 void Input::reset() {

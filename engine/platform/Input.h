@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 namespace glintmoor {
@@ -40,6 +41,20 @@ public:
     static void setBackKeyPressed(bool pressed);
     // Takes a queued back key press, if any.
     static bool takeQueuedBackKey();
+
+    // Typing, for the focused input field. The platform queues text the input method committed
+    // (UTF-8), the editing keys, and the composition still being typed; the field takes them.
+    enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter };
+    static void queueText(const std::string& utf8);
+    static std::string takeText();
+    static void queueEditKey(EditKey key);
+    static std::vector<EditKey> takeEditKeys();
+    static void setComposition(const std::string& utf8);
+    static const std::string& composition();
+    // Whether a field has the keyboard; the window starts or stops the platform's text input
+    // (the on-screen keyboard on a phone) to match.
+    static void setTextInputWanted(bool wanted);
+    static bool textInputWanted();
 
     // Finger up at the origin, nothing queued, no back key: how a new engine starts.
     static void reset();
