@@ -32,7 +32,8 @@ ImageData::ImageData(int width, int height)
 ImageData::ImageData(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), pixels_(std::move(rgba)) {
     if (width_ <= 0 || height_ <= 0 ||
-        pixels_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {
+        pixels_.size() !=
+            static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {
         width_ = 0;
         height_ = 0;
         pixels_.clear();
