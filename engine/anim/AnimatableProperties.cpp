@@ -1,6 +1,8 @@
 #include "engine/anim/AnimatableProperties.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace glintmoor {
 
@@ -27,6 +29,10 @@ AnimatableProperties::AnimatableProperties() {
         return true;
     });
     addField("Image.color", &Image::color);
+    addField("Image.fillAmount", &Image::fillAmount);
+    addField("Text.color", &Text::color);
+    addField("RectTransform.anchoredPosition", &RectTransform::anchoredPosition);
+    addField("RectTransform.sizeDelta", &RectTransform::sizeDelta);
 }
 
 void AnimatableProperties::add(Binding binding) {

@@ -9,4 +9,11 @@ void Button::click() {
     onClick.invoke();
 }
 
+glm::vec4 Button::tint() const {
+    if (!interactable) {
+        return disabledColor;
+    }
+    return pressed_ ? pressedColor : normalColor;
+}
+
 }  // namespace glintmoor

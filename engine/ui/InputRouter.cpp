@@ -116,7 +116,11 @@ void InputRouter::pointerDown(glm::vec2 position) {
 
 void InputRouter::pointerMove(glm::vec2 position) {
     Input::setPointerPosition(position);
-    if (!Input::isPointerDown() || interfaceHasTouch_) {
+    if (!Input::isPointerDown()) {
+        return;
+    }
+    if (interfaceHasTouch_) {
+        interface_.move(position);
         return;
     }
     if (TouchSurface* surface = pressedSurface_.get();
@@ -133,6 +137,7 @@ void InputRouter::pointerUp(glm::vec2 position) {
     Input::setPointerDown(false);
     if (interfaceHasTouch_) {
         interfaceHasTouch_ = false;
+        interface_.up(position);
         return;
     }
     GameObject* pressed = pressedObject_.get();
@@ -145,8 +150,8 @@ void InputRouter::pointerUp(glm::vec2 position) {
     }
 }
 
-bool InputRouter::interfaceTakes(glm::vec2) {
-    return false;
+bool InputRouter::interfaceTakes(glm::vec2 position) {
+    return interface_.down(position);
 }
 
 GameObject* InputRouter::colliderObjectAt(glm::vec2 position) const {

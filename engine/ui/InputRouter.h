@@ -7,6 +7,7 @@
 #include "engine/core/EngineService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/UiPointer.h"
 
 namespace glintmoor {
 
@@ -44,8 +45,8 @@ private:
     void pointerDown(glm::vec2 position);
     void pointerMove(glm::vec2 position);
     void pointerUp(glm::vec2 position);
-    // The place for the laid-out interface (buttons, scroll views) to claim a touch before the
-    // scene sees it. Nothing is laid out yet, so nothing claims one.
+    // The laid-out interface (buttons, fields, scroll views, any graphic that catches touches)
+    // claims a touch before the scene sees it.
     bool interfaceTakes(glm::vec2 position);
     GameObject* colliderObjectAt(glm::vec2 position) const;
 
@@ -53,6 +54,7 @@ private:
     Ref<GameObject> pressedObject_;
     Ref<TouchSurface> pressedSurface_;
     bool interfaceHasTouch_ = false;
+    UiPointer interface_;
     std::size_t hook_ = 0;
 };
 
