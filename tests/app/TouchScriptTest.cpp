@@ -28,15 +28,38 @@ constexpr const char* kTouchScene = R"({"objects": [
         "onPointerUp": [{"object": "OpenWin", "component": "Button", "method": "click"}]}]}
 ]})";
 
+// The shipped dialogs catch every touch, as a dialog over a level must; these see-through ones
+// let the surface underneath get the touches whose timing the tests follow.
+std::string seeThroughDialog(const std::string& type) {
+    return R"({"name": "Dialog)" + type + R"(", "components": [
+        {"type": "Canvas", "sortingOrder": 100},
+        {"type": "Animator", "controller": "Dialogs/DialogAnim", "updateMode": "UnscaledTime"},
+        {"type": "Dialog)" +
+           type + R"(", "hidingAnimation": "Hide"}],
+      "children": [{"name": "Panel",
+        "components": [{"type": "Image", "color": [0.6, 0.16, 0.16, 0.9], "raycastTarget": false}]}]})";
+}
+
 class TouchScriptTest : public ::testing::Test {
 protected:
     TouchScriptTest() {
         fs::create_directories(fs::path(dir.path()) / "content");
-        for (const auto& entry : fs::directory_iterator(GLINTMOOR_SOURCE_CONTENT_DIR)) {
-            if (entry.path().filename() != "scenes") {
-                fs::create_directory_symlink(
-                    entry.path(), fs::path(dir.path()) / "content" / entry.path().filename());
+        const fs::path content(GLINTMOOR_SOURCE_CONTENT_DIR);
+        for (const auto& entry : fs::directory_iterator(content)) {
+            const fs::path name = entry.path().filename();
+            if (name != "scenes" && name != "Dialogs") {
+                fs::create_directory_symlink(entry.path(), fs::path(dir.path()) / "content" / name);
             }
+        }
+        fs::create_directories(fs::path(dir.path()) / "content" / "Dialogs");
+        for (const auto& entry : fs::directory_iterator(content / "Dialogs")) {
+            fs::create_symlink(entry.path(), fs::path(dir.path()) / "content" / "Dialogs" /
+                                                 entry.path().filename());
+        }
+        for (const char* type : {"Fail", "Win"}) {
+            const std::string file = std::string("content/Dialogs/Dialog") + type + ".json";
+            fs::remove(fs::path(dir.path()) / file);
+            dir.write(file, seeThroughDialog(type));
         }
         dir.write("content/scenes/TouchDialogs.json", kTouchScene);
     }
