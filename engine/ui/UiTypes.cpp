@@ -5,6 +5,7 @@
 #include "engine/data/EnumTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
@@ -101,6 +102,8 @@ void UiTypes::registerAll(ComponentRegistry& registry) {
     registry.add<Mask>("Mask")
         .field("inverted", &Mask::inverted)
         .field("showMaskGraphic", &Mask::showMaskGraphic);
+    registry.add<HorizontalLayoutGroup>("HorizontalLayoutGroup")
+        .field("spacing", &HorizontalLayoutGroup::spacing);
     registry.add<TouchSurface>("TouchSurface")
         .field("onPointerDown", &TouchSurface::onPointerDown)
         .field("onDrag", &TouchSurface::onDrag)

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
+#include "engine/ui/Image.h"
 #include "game/compose/HandType.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MessageManager.h"
@@ -175,11 +176,19 @@ void GameController::drawLevelDots() {
     if (!levelInfoGroup || levelInfoPrefab.empty()) {
         return;
     }
-    // The dot pictures (levelPassed, levelCurrent, levelReady) go on the dots once interface
-    // images can show a picture.
-    int count = runLength();
+    const int count = runLength();
+    const int finished = LevelManager::Instance().finishSmallLevelCount;
     for (int i = 0; i < count; ++i) {
-        Resources::instantiate(levelInfoPrefab.path, &levelInfoGroup->transform());
+        GameObject* dot =
+            Resources::instantiate(levelInfoPrefab.path, &levelInfoGroup->transform());
+        Image* image = dot != nullptr ? dot->getComponent<Image>() : nullptr;
+        if (image == nullptr) {
+            continue;
+        }
+        const ResourcePath& picture = i < finished    ? levelPassed
+                                      : i == finished ? levelCurrent
+                                                      : levelReady;
+        image->setSprite(picture.path);
     }
 }
 
