@@ -44,7 +44,8 @@ std::optional<std::string> Resources::resolve(const std::string& path) {
     }
     std::filesystem::path base = std::filesystem::path(Paths::contentDir()) / path;
     std::error_code ec;
-    for (const char* ext : {".txt", ".json", ""}) {
+    // Pictures last: a path names a text or a template before it names a picture of the same name.
+    for (const char* ext : {".txt", ".json", "", ".png"}) {
         std::filesystem::path candidate = base;
         candidate += ext;
         if (std::filesystem::is_regular_file(candidate, ec)) {

@@ -24,7 +24,8 @@ public:
     static std::optional<nlohmann::json> loadJson(const std::string& path);
     // Parses JSON text; nullopt, with `error` naming the line and column, when it is malformed.
     static std::optional<nlohmann::json> parseJson(const std::string& text, std::string& error);
-    // The file a resource path names, if it exists (extensions tried as for loadText).
+    // The file a resource path names, if it exists (extensions tried as for loadText, then
+    // ".png" for pictures).
     static std::optional<std::string> resolve(const std::string& path);
     static bool exists(const std::string& path) { return resolve(path).has_value(); }
 

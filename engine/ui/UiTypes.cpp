@@ -52,7 +52,8 @@ void UiTypes::registerAll(ComponentRegistry& registry) {
     registry.add<Image>("Image")
         .field("color", &Image::color)
         .field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        // "type" names the component in content, so the image's own type goes by another key.
+        .field("imageType", &Image::type)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount)

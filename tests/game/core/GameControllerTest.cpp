@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
@@ -122,6 +123,27 @@ TEST_F(GameControllerTest, DotsFollowTheRunLength) {
         startLevel();
         EXPECT_EQ(childCount("LevelInfo"), c.dots);
     }
+}
+
+TEST_F(GameControllerTest, DotsShowWhichLevelsOfTheRunArePassedPlayedAndToCome) {
+    pastTheTutorials();
+    PrefManager::setCurrentLevel(1);
+    auto config = std::make_shared<RemoteConfig>();
+    config->smallLevelCount = 4;
+    RemoteConfig::setInstance(config);
+    LevelManager::Instance().finishSmallLevelCount = 1;
+    startLevel();
+    Transform* row = GameObject::find("LevelInfo") != nullptr
+                         ? &GameObject::find("LevelInfo")->transform()
+                         : nullptr;
+    ASSERT_NE(row, nullptr);
+    std::vector<std::string> pictures;
+    for (Transform* dot : row->children()) {
+        auto* image = dot->gameObject().getComponent<Image>();
+        pictures.push_back(image != nullptr ? image->sprite : "no image");
+    }
+    EXPECT_EQ(pictures, (Lines{"UI/Pictures/dotPassed", "UI/Pictures/dotCurrent",
+                               "UI/Pictures/dotReady", "UI/Pictures/dotReady"}));
 }
 
 TEST_F(GameControllerTest, ABonusSceneShowsItsBannerAndNoDots) {
