@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace glintmoor {
 namespace {
@@ -14,17 +16,29 @@ bool parseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* CommandLine::usage() {
-    return "usage: glintmoor [--headless] [--scene NAME] [--hand TYPE] [--script FILE]\n"
-           "                 [--until-end] [--frames N] [--seed N]\n"
+    return "usage: glintmoor [--headless | --screenshot FILE | --screenshot-at FRAME:FILE ...]\n"
+           "                 [--scene NAME] [--hand TYPE] [--script FILE] [--until-end]\n"
+           "                 [--frames N] [--seed N]\n"
+           "Without --headless or a screenshot option the game opens its window.\n"
            "  --headless     run without window or audio on a virtual clock at 60 frames a\n"
            "                 second, printing what happens as JSON lines\n"
+           "  --screenshot FILE\n"
+           "                 run as --headless does, but draw every frame in an offscreen\n"
+           "                 window, and write the last one to FILE (PNG)\n"
+           "  --screenshot-at FRAME:FILE\n"
+           "                 the same, writing the picture after frame FRAME (1 = the first)\n"
+           "                 to FILE; may be repeated; without --frames the run stops at the\n"
+           "                 last one\n"
            "  --scene NAME   start at this scene instead of the first one\n"
            "  --hand TYPE    start a run with this hand (ICE, DRAW, HIDE, FIRE, ZOOMIN) before\n"
            "                 the scene loads: no small level won yet, theme 1 or 2 at random\n"
            "  --script FILE  replay the timed touches of FILE\n"
            "  --until-end    stop 3 seconds after the level is won or failed\n"
-           "  --frames N     stop after N frames (default 600, with --until-end 3600)\n"
-           "  --seed N       seed the game's random generator (default 0)\n"
+           "  --frames N     stop after N frames (default 600, with --until-end 3600; the\n"
+           "                 window: until it is closed)\n"
+           "  --seed N       seed the game's random generator (default 0; the window: a\n"
+           "                 seed of its own)\n"
+           "--script and --until-end need --headless or a screenshot option.\n"
            "\n"
            "A script is a JSON object:\n"
            "  {\"space\": \"plane\" | \"screen\",\n"
@@ -39,7 +53,8 @@ const char* CommandLine::usage() {
            "moves along its points once a frame for its duration, and goes up at the last.\n"
            "\n"
            "Each output line is one JSON object, \"frame\" first, then \"event\": sceneLoaded,\n"
-           "levelStarted, levelWon, levelFailed, analytics, dialogShown, saved, log, end.\n";
+           "levelStarted, levelWon, levelFailed, analytics, dialogShown, saved, log, end;\n"
+           "screenshot runs add one screenshot line (\"file\") for each picture written.\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
@@ -82,6 +97,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = "--seed needs a whole number, not \"" + *v + "\"";
                 return std::nullopt;
             }
+            options.seedGiven = true;
         } else if (arg == "--hand") {
             const std::string* v = value("a hand type");
             if (v == nullptr) {
@@ -100,10 +116,60 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             options.script = *v;
         } else if (arg == "--until-end") {
             options.untilEnd = true;
+        } else if (arg == "--screenshot") {
+            const std::string* v = value("a picture file");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (v->empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            options.screenshot = *v;
+        } else if (arg == "--screenshot-at") {
+            const std::string* v = value("FRAME:FILE");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            std::size_t colon = v->find(':');
+            Shot shot;
+            if (colon == std::string::npos || !parseNumber(v->substr(0, colon), shot.frame) ||
+                shot.frame < 1 || colon + 1 == v->size()) {
+                error = "--screenshot-at needs FRAME:FILE with a frame from 1, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            shot.file = v->substr(colon + 1);
+            options.screenshotsAt.push_back(std::move(shot));
         } else {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if (options.headless && options.screenshotMode()) {
+        error = "--headless draws nothing, so it cannot take a screenshot";
+        return std::nullopt;
+    }
+    if (!options.headless && !options.screenshotMode()) {
+        if (!options.script.empty()) {
+            error = "--script needs --headless or a screenshot option";
+            return std::nullopt;
+        }
+        if (options.untilEnd) {
+            error = "--until-end needs --headless or a screenshot option";
+            return std::nullopt;
+        }
+    }
+    int lastShot = 0;
+    for (const Shot& shot : options.screenshotsAt) {
+        lastShot = std::max(lastShot, shot.frame);
+    }
+    if (options.frames >= 0 && lastShot > options.frames) {
+        error = "--screenshot-at " + std::to_string(lastShot) + " comes after the last frame, " +
+                std::to_string(options.frames);
+        return std::nullopt;
+    }
+    if (options.frames < 0 && lastShot > 0 && options.screenshot.empty() && !options.untilEnd) {
+        options.frames = lastShot;
     }
     return options;
 }

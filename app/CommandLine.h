@@ -24,6 +24,18 @@ public:
     // Stop a few seconds after the level is won or failed.
     bool untilEnd = false;
     bool help = false;
+    // Whether --seed was given; the windowed game draws a seed of its own otherwise.
+    bool seedGiven = false;
+
+    // Screenshot runs go like headless ones but draw every frame in an offscreen window.
+    struct Shot {
+        int frame = 0;  // taken after this frame (1 = the first)
+        std::string file;
+    };
+    // Taken after the run's last frame; empty for none.
+    std::string screenshot;
+    std::vector<Shot> screenshotsAt;
+    bool screenshotMode() const { return !screenshot.empty() || !screenshotsAt.empty(); }
 
     // nullopt and `error` set when the arguments are malformed.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args,

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/EventPrinter.h"
+#include "app/GameLaunch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -11,16 +12,13 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
-#include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "engine/ui/InputRouter.h"
-#include "game/core/GameSetup.h"
-#include "game/core/LevelManager.h"
 
 namespace glintmoor {
 
 HeadlessDriver::HeadlessDriver(const CommandLine& options, std::optional<TouchScript> script,
-                               std::ostream& out)
-    : options_(options), script_(std::move(script)), out_(out) {}
+                               std::ostream& out, FramePresenter* presenter)
+    : options_(options), script_(std::move(script)), out_(out), presenter_(presenter) {}
 
 glm::vec2 HeadlessDriver::toScreen(glm::vec2 point) const {
     if (!script_ || script_->space == TouchScript::Space::Screen) {
@@ -62,25 +60,10 @@ int HeadlessDriver::run() {
         Engine engine;
         printer.attach(engine);
         engine.service<InputRouter>();
-        if (!GameSetup::init()) {
+        if (presenter_ != nullptr && !presenter_->begin(engine)) {
             exitCode = 1;
         }
-        if (exitCode == 0 && options_.hand) {
-            // What the debug tools do to start a run straight in a level scene.
-            LevelManager& levels = LevelManager::Instance();
-            levels.handType = *options_.hand;
-            levels.finishSmallLevelCount = 0;
-            levels.theme = Random::range(1, 3);
-        }
-        std::string first = options_.scene.empty()
-                                ? settings.getString("game.firstScene", "Sandbox")
-                                : options_.scene;
-        if (exitCode == 0 && !options_.scene.empty()) {
-            // Starting past the splash screen skips its set-up; do it here so progression
-            // events are still reported.
-            ProgressionAnalyticsSdk::instance().initialize();
-        }
-        if (exitCode == 0 && !engine.scenes().loadSceneNow(first)) {
+        if (exitCode == 0 && !GameLaunch::start(engine, options_)) {
             exitCode = 1;
         }
         int frames = options_.frames >= 0 ? options_.frames
@@ -91,10 +74,18 @@ int HeadlessDriver::run() {
             queueTouches(touches, nextTouch);
             Clock::advanceVirtual(frameTime);
             engine.tick(frameTime);
+            if (presenter_ != nullptr && !presenter_->frameDone(engine, frame_, printer)) {
+                exitCode = 1;
+                break;
+            }
             if (options_.untilEnd && printer.levelEndFrame() &&
                 frame_ >= *printer.levelEndFrame() + afterEnd) {
                 break;
             }
+        }
+        if (exitCode == 0 && presenter_ != nullptr &&
+            !presenter_->finish(engine, frame_, printer)) {
+            exitCode = 1;
         }
         printer.emit("end", {{"scene", engine.scenes().activeScene().name()},
                              {"objects", engine.objectCount()}});

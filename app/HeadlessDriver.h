@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/FramePresenter.h"
 #include "app/TouchScript.h"
 
 namespace glintmoor {
 
 // Runs the game without window or audio on a virtual clock at a fixed 60 frames a second, as
 // fast as the machine allows, replays a script of touches, and prints what happens as JSON
-// lines (EventPrinter). The same options and script give the same lines.
+// lines (EventPrinter). The same options and script give the same lines. A presenter, when
+// given, is told of the run's start and of every frame (the screenshot mode draws them).
 class HeadlessDriver {
 public:
     static constexpr int kDefaultFrames = 600;
@@ -22,8 +24,8 @@ public:
     static constexpr int kDefaultUntilEndFrames = 3600;
     static constexpr float kSecondsAfterEnd = 3.0f;
 
-    HeadlessDriver(const CommandLine& options, std::optional<TouchScript> script,
-                   std::ostream& out);
+    HeadlessDriver(const CommandLine& options, std::optional<TouchScript> script, std::ostream& out,
+                   FramePresenter* presenter = nullptr);
     // The process exit code: 0 when the run went through, 1 when it could not start.
     int run();
 
@@ -35,6 +37,7 @@ private:
     CommandLine options_;
     std::optional<TouchScript> script_;
     std::ostream& out_;
+    FramePresenter* presenter_ = nullptr;
     std::uint64_t frame_ = 0;
 };
 

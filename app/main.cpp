@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -8,7 +10,9 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
+#include "app/ScreenshotRecorder.h"
 #include "app/TouchScript.h"
+#include "app/WindowedGame.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
@@ -41,11 +45,23 @@ int main(int argc, char** argv) {
     }
     Log::setFile(
         Paths::join(Paths::dataDir(), Settings::instance().getString("log.file", "glintmoor.log")));
-    // Headless runs print their log lines as JSON on standard output instead.
-    Log::setEchoToStderr(!options->headless);
-    // The window arrives later; until then every start runs the headless program.
-    HeadlessDriver driver(*options, std::move(script), std::cout);
-    int code = driver.run();
+    // Driven runs print their log lines as JSON on standard output instead; the windowed game
+    // echoes them once its window is open.
+    Log::setEchoToStderr(false);
+    int code = 0;
+    if (options->headless) {
+        HeadlessDriver driver(*options, std::move(script), std::cout);
+        code = driver.run();
+    } else if (options->screenshotMode()) {
+        ScreenshotRecorder::useOffscreenDrivers();
+        ScreenshotRecorder recorder(*options);
+        HeadlessDriver driver(*options, std::move(script), std::cout, &recorder);
+        code = driver.run();
+    } else {
+        WindowedGame game(*options);
+        code = game.run();
+    }
+    SDL_Quit();
     Log::setFile("");
     return code;
 }

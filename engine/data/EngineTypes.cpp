@@ -18,7 +18,8 @@ void EngineTypes::registerAll(ComponentRegistry& registry) {
         .field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize)
         .field("nearClipPlane", &Camera::nearClipPlane)
-        .field("farClipPlane", &Camera::farClipPlane);
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("backgroundColor", &Camera::backgroundColor);
     registry.add<Image>("Image").field("color", &Image::color);
     AnimTypes::registerAll(registry);
     PhysicsTypes::registerAll(registry);

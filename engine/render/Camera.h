@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ray.h"
 
@@ -12,11 +13,17 @@ namespace glintmoor {
 // the aspect of the current Screen. Scale on the transform is ignored, as cameras do.
 class Camera : public Component {
 public:
+    // A soft sky blue.
+    static constexpr Color kDefaultBackground{0.58f, 0.78f, 0.93f, 1.0f};
+
     float fieldOfView = 60.0f;  // vertical, in degrees
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the visible height in world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    // What the frame is cleared to before the scene is drawn; also the colour of a frame
+    // with no camera at all.
+    Color backgroundColor = kDefaultBackground;
 
     // The first active and enabled camera on an object tagged "MainCamera"; null when there is
     // none (or no engine).

@@ -2,26 +2,483 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraMatrices.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/TextureCache.h"
 
 namespace glintmoor {
+namespace {
 
-struct GlRenderer::Impl {};
+// The light of a scene without a Light: from the upper left, in front of the play plane, warm;
+// the ambient is a cool sky above and a warmer, darker ground below.
+constexpr glm::vec3 kDefaultToLight{-0.5f, 0.75f, -0.6f};
+constexpr glm::vec3 kDefaultLightColor{0.78f, 0.75f, 0.70f};
+constexpr glm::vec3 kSkyAmbient{0.56f, 0.62f, 0.70f};
+constexpr glm::vec3 kGroundAmbient{0.42f, 0.37f, 0.33f};
+// A line beam's energy flows this many tiles a second unless its material says "_Speed".
+constexpr float kBeamLineSpeed = 1.5f;
+
+struct MeshUniforms {
+    GLint viewProjection, model, normalMatrix, color, texture, hasTexture, textureScale, lit,
+        additive, toLight, lightColor, sky, ground, cameraPosition, cameraForward, orthographic;
+};
+
+struct FlatUniforms {
+    GLint viewProjection, texture, hasTexture, output, textureScale, noiseScale, scroll, time,
+        startPoint, endPoint, distance, dissolve;
+};
+
+// A vertex buffer that grows to the largest frame it has carried and is refilled each frame.
+struct StreamBuffer {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    std::size_t capacity = 0;
+
+    void fill(const void* data, std::size_t bytes) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (bytes > capacity) {
+            capacity = std::max<std::size_t>(bytes + bytes / 2, 4096);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        if (bytes > 0) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+        }
+    }
+    void release() {
+        if (vao != 0) {
+            glDeleteVertexArrays(1, &vao);
+            glDeleteBuffers(1, &vbo);
+        }
+        vao = vbo = 0;
+        capacity = 0;
+    }
+};
+
+// Binds the stream to the flat program's inputs with `positionSize` coordinates a position.
+template <class V>
+void describeFlatVertex(StreamBuffer& stream, GLint positionSize) {
+    glGenVertexArrays(1, &stream.vao);
+    glGenBuffers(1, &stream.vbo);
+    glBindVertexArray(stream.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(V));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V, color)));
+    glBindVertexArray(0);
+}
+
+void setBlend(DrawList::Blend blend) {
+    switch (blend) {
+        case DrawList::Blend::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case DrawList::Blend::Alpha:
+            glEnable(GL_BLEND);
+            // The frame's own alpha stays opaque, so screenshots read as they look.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            break;
+        case DrawList::Blend::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+        case DrawList::Blend::Glow:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+    }
+}
+
+// Which flat program draws a shader: 0 pictures and plain colour, 1 line beams, 2 particle beams.
+int flatModeOf(DrawList::Shader shader) {
+    switch (shader) {
+        case DrawList::Shader::BeamLine:
+            return 1;
+        case DrawList::Shader::BeamParticles:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+// How the flat shader writes its colour for a blend: straight, added, or premultiplied.
+GLint outputOf(DrawList::Blend blend) {
+    switch (blend) {
+        case DrawList::Blend::Additive:
+            return 1;
+        case DrawList::Blend::Glow:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    bool ready = false;
+    ShaderProgram meshProgram;
+    std::array<ShaderProgram, 3> flatPrograms;  // by flat drawing mode, see flatModeOf
+    MeshUniforms mu{};
+    std::array<FlatUniforms, 3> flatUniforms{};
+    std::array<GpuMesh, 5> primitives;  // indexed by MeshRenderer::Mesh, Convex excluded
+    struct ConvexEntry {
+        Ref<MeshRenderer> owner;
+        std::vector<glm::vec3> points;
+        GpuMesh mesh;
+    };
+    std::unordered_map<const MeshRenderer*, ConvexEntry> convexMeshes;
+    TextureCache textures;
+    GLuint clampSampler = 0;
+    GLuint repeatSampler = 0;
+    StreamBuffer sceneStream;
+    StreamBuffer overlayStream;
+    SceneCollector collector;
+    DrawList list;
+
+    ~Impl() {
+        if (ready) {
+            glDeleteSamplers(1, &clampSampler);
+            glDeleteSamplers(1, &repeatSampler);
+            sceneStream.release();
+            overlayStream.release();
+        }
+    }
+
+    bool init();
+    void drawScene(const Camera& camera, float aspect, Stats& stats);
+    void drawMesh(const DrawList::Item& item, Stats& stats);
+    void drawFlat(const DrawList::Item& item, float time, Stats& stats);
+    void drawOverlay(const SpriteBatch& overlay, int width, int height, Stats& stats);
+    const GpuMesh* meshFor(const DrawList::Item& item);
+    void bindTexture(const std::shared_ptr<const ImageData>& image, bool tiled, GLint hasTexture);
+    void forgetDeadConvexMeshes();
+};
+
+bool GlRenderer::Impl::init() {
+    if (ready) {
+        return true;
+    }
+    if (!meshProgram.build("the mesh shader", GlShaders::meshVertex, GlShaders::meshFragment)) {
+        return false;
+    }
+    for (int mode = 0; mode < 3; ++mode) {
+        const std::string fragment = GlShaders::flatFragment(mode);
+        if (!flatPrograms[mode].build("the flat shader " + std::to_string(mode),
+                                      GlShaders::flatVertex, fragment.c_str())) {
+            return false;
+        }
+    }
+    const GLuint m = meshProgram.id();
+    auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
+    mu = {at(m, "uViewProjection"), at(m, "uModel"),
+          at(m, "uNormalMatrix"),   at(m, "uColor"),
+          at(m, "uTexture"),        at(m, "uHasTexture"),
+          at(m, "uTextureScale"),   at(m, "uLit"),
+          at(m, "uAdditive"),       at(m, "uToLight"),
+          at(m, "uLightColor"),     at(m, "uSky"),
+          at(m, "uGround"),         at(m, "uCameraPosition"),
+          at(m, "uCameraForward"),  at(m, "uOrthographic")};
+    meshProgram.use();
+    glUniform1i(mu.texture, 0);
+    for (int mode = 0; mode < 3; ++mode) {
+        const GLuint f = flatPrograms[mode].id();
+        flatUniforms[mode] = {
+            at(f, "uViewProjection"), at(f, "uTexture"),      at(f, "uHasTexture"),
+            at(f, "uOutput"),         at(f, "uTextureScale"), at(f, "uNoiseScale"),
+            at(f, "uScroll"),         at(f, "uTime"),         at(f, "uStartPoint"),
+            at(f, "uEndPoint"),       at(f, "uDistance"),     at(f, "uDissolve")};
+        flatPrograms[mode].use();
+        glUniform1i(flatUniforms[mode].texture, 0);
+    }
+
+    primitives[static_cast<int>(MeshRenderer::Mesh::Cube)].upload(MeshBuilder::cube());
+    primitives[static_cast<int>(MeshRenderer::Mesh::Sphere)].upload(MeshBuilder::sphere());
+    primitives[static_cast<int>(MeshRenderer::Mesh::Capsule)].upload(MeshBuilder::capsule());
+    primitives[static_cast<int>(MeshRenderer::Mesh::Cylinder)].upload(MeshBuilder::cylinder());
+    primitives[static_cast<int>(MeshRenderer::Mesh::Quad)].upload(MeshBuilder::quad());
+
+    glGenSamplers(1, &clampSampler);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenSamplers(1, &repeatSampler);
+    glSamplerParameteri(repeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(repeatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(repeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    describeFlatVertex<DrawList::Vertex>(sceneStream, 3);
+    describeFlatVertex<SpriteBatch::Vertex>(overlayStream, 2);
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        Log::error("render: setting up the renderer failed with GL error " + std::to_string(error));
+        return false;
+    }
+    ready = true;
+    return true;
+}
+
+const GpuMesh* GlRenderer::Impl::meshFor(const DrawList::Item& item) {
+    if (item.convex == nullptr) {
+        return &primitives[static_cast<int>(item.mesh)];
+    }
+    ConvexEntry& entry = convexMeshes[item.convex];
+    if (entry.owner.get() != item.convex || entry.points != item.convex->convexPoints) {
+        entry.owner = const_cast<MeshRenderer*>(item.convex);
+        entry.points = item.convex->convexPoints;
+        entry.mesh.upload(MeshBuilder::convexHull(entry.points));
+    }
+    return &entry.mesh;
+}
+
+void GlRenderer::Impl::forgetDeadConvexMeshes() {
+    std::erase_if(convexMeshes, [](const auto& pair) { return !pair.second.owner; });
+}
+
+void GlRenderer::Impl::bindTexture(const std::shared_ptr<const ImageData>& image, bool tiled,
+                                   GLint hasTexture) {
+    GLuint texture = textures.texture(image);
+    glUniform1f(hasTexture, texture != 0 ? 1.0f : 0.0f);
+    if (texture != 0) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindSampler(0, tiled ? repeatSampler : clampSampler);
+    }
+}
+
+void GlRenderer::Impl::drawScene(const Camera& camera, float aspect, Stats& stats) {
+    const CameraMatrices view = CameraMatrices::of(camera, aspect);
+    collector.collect(view, list);
+    if (list.items.empty()) {
+        return;
+    }
+    glm::vec3 toLight = glm::normalize(kDefaultToLight);
+    glm::vec3 lightColor = kDefaultLightColor;
+    if (const Light* light = collector.light()) {
+        toLight = -light->direction();
+        lightColor = glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
+    }
+    const float time = Engine::current().time();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    meshProgram.use();
+    glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(mu.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(mu.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(mu.sky, 1, glm::value_ptr(kSkyAmbient));
+    glUniform3fv(mu.ground, 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(mu.cameraPosition, 1, glm::value_ptr(view.position));
+    glUniform3fv(mu.cameraForward, 1, glm::value_ptr(view.forward));
+    glUniform1f(mu.orthographic, view.orthographic ? 1.0f : 0.0f);
+
+    for (int mode = 0; mode < 3; ++mode) {
+        flatPrograms[mode].use();
+        glUniformMatrix4fv(flatUniforms[mode].viewProjection, 1, GL_FALSE,
+                           glm::value_ptr(view.viewProjection));
+        glUniform1f(flatUniforms[mode].time, time);
+    }
+    sceneStream.fill(list.vertices.data(), list.vertices.size() * sizeof(DrawList::Vertex));
+
+    const ShaderProgram* current = nullptr;
+    for (const DrawList::Item& item : list.items) {
+        const ShaderProgram* wanted =
+            item.isMesh ? &meshProgram : &flatPrograms[flatModeOf(item.shader)];
+        if (wanted != current) {
+            wanted->use();
+            current = wanted;
+            if (item.isMesh) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+                glBindVertexArray(sceneStream.vao);
+            }
+        }
+        setBlend(item.blend);
+        if (item.isMesh) {
+            drawMesh(item, stats);
+        } else {
+            drawFlat(item, time, stats);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::drawMesh(const DrawList::Item& item, Stats& stats) {
+    const GpuMesh* mesh = meshFor(item);
+    const glm::mat3 linear(item.model);
+    const float determinant = glm::determinant(linear);
+    if (mesh == nullptr || mesh->empty() || determinant == 0.0f) {
+        return;
+    }
+    // The meshes are wound so that their outward cross products face away from a viewer in
+    // this left-handed view; a mirroring scale turns them the other way.
+    glFrontFace(determinant > 0.0f ? GL_CW : GL_CCW);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const glm::vec4 color = item.material != nullptr ? item.material->color.toVec4() : glm::vec4(1);
+    glUniform4fv(mu.color, 1, glm::value_ptr(color));
+    const glm::vec2 scale =
+        item.material != nullptr ? item.material->getTextureScale("_MainTex") : glm::vec2(1.0f);
+    glUniform2fv(mu.textureScale, 1, glm::value_ptr(scale));
+    glUniform1f(mu.lit, item.shader == DrawList::Shader::Standard ? 1.0f : 0.0f);
+    glUniform1f(mu.additive, item.blend == DrawList::Blend::Additive ? 1.0f : 0.0f);
+    bindTexture(item.image, item.tiled, mu.hasTexture);
+    mesh->draw();
+    ++stats.drawCalls;
+    stats.triangles += mesh->triangleCount();
+}
+
+void GlRenderer::Impl::drawFlat(const DrawList::Item& item, float time, Stats& stats) {
+    if (item.count == 0) {
+        return;
+    }
+    const Material* material = item.material;
+    const int mode = flatModeOf(item.shader);
+    const FlatUniforms& fu = flatUniforms[mode];
+    glUniform1i(fu.output, outputOf(item.blend));
+    glm::vec2 mainScale(1.0f);
+    glm::vec2 noiseScale(1.0f);
+    float speed = mode == 1 ? kBeamLineSpeed : 0.0f;
+    if (material != nullptr) {
+        mainScale = material->getTextureScale("_MainTex");
+        noiseScale = material->getTextureScale("_Noise");
+        if (material->hasFloat("_Speed")) {
+            speed = material->getFloat("_Speed");
+        }
+    }
+    glUniform2fv(fu.textureScale, 1, glm::value_ptr(mainScale));
+    glUniform2fv(fu.noiseScale, 1, glm::value_ptr(noiseScale));
+    glUniform1f(fu.scroll, time * speed);
+    if (mode == 2 && material != nullptr) {
+        glUniform3fv(fu.startPoint, 1,
+                     glm::value_ptr(glm::vec3(material->getVector("_StartPoint"))));
+        glUniform3fv(fu.endPoint, 1, glm::value_ptr(glm::vec3(material->getVector("_EndPoint"))));
+        glUniform1f(fu.distance, material->getFloat("_Distance"));
+        glUniform1f(fu.dissolve, material->getFloat("_Dissolve"));
+    }
+    bindTexture(item.image, item.tiled, fu.hasTexture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(item.first), static_cast<GLsizei>(item.count));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(item.count / 3);
+}
+
+void GlRenderer::Impl::drawOverlay(const SpriteBatch& overlay, int width, int height,
+                                   Stats& stats) {
+    if (overlay.empty()) {
+        return;
+    }
+    flatPrograms[0].use();
+    const FlatUniforms& fu = flatUniforms[0];
+    const glm::mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    glUniformMatrix4fv(fu.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniform1i(fu.output, outputOf(DrawList::Blend::Alpha));
+    glUniform2f(fu.textureScale, 1.0f, 1.0f);
+    glUniform1f(fu.scroll, 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    setBlend(DrawList::Blend::Alpha);
+    overlayStream.fill(overlay.vertices().data(),
+                       overlay.vertices().size() * sizeof(SpriteBatch::Vertex));
+    glBindVertexArray(overlayStream.vao);
+    for (const SpriteBatch::Run& run : overlay.runs()) {
+        if (run.count == 0) {
+            continue;
+        }
+        if (run.clip) {
+            const glm::vec4& c = *run.clip;
+            const int x0 = static_cast<int>(std::floor(c.x));
+            const int y0 = static_cast<int>(std::floor(c.y));
+            const int x1 = static_cast<int>(std::ceil(c.z));
+            const int y1 = static_cast<int>(std::ceil(c.w));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        bindTexture(run.image, false, fu.hasTexture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(run.count / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init() {
-    return true;
+    return impl_->init();
 }
 
 void GlRenderer::renderFrame(int width, int height, const SpriteBatch& overlay) {
-    (void)overlay;
-    glViewport(0, 0, width, height);
-    glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     stats_ = Stats{};
+    Camera* camera = Camera::main();
+    const Color clear = camera != nullptr ? camera->backgroundColor : Camera::kDefaultBackground;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!impl_->ready || width <= 0 || height <= 0) {
+        return;
+    }
+    if (camera != nullptr) {
+        impl_->drawScene(*camera, static_cast<float>(width) / static_cast<float>(height), stats_);
+    }
+    impl_->drawOverlay(overlay, width, height, stats_);
+    glBindSampler(0, 0);
+    impl_->textures.collect();
+    impl_->forgetDeadConvexMeshes();
 }
 
 ImageData GlRenderer::readPixels(int width, int height) const {

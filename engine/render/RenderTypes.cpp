@@ -2,6 +2,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EnumTable.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialCodec.h"
 #include "engine/render/MeshRenderer.h"
@@ -58,6 +59,10 @@ void RenderTypes::registerAll(ComponentRegistry& registry) {
 
     auto particleRenderer = registry.add<ParticleSystemRenderer>("ParticleSystemRenderer");
     rendererFields(particleRenderer);
+
+    registry.add<Light>("Light")
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity);
 
     registry.add<ParticleSystem>("ParticleSystem")
         .field("playOnAwake", &ParticleSystem::playOnAwake)

@@ -4,7 +4,8 @@ namespace glintmoor {
 
 class ComponentRegistry;
 
-// Registers the renderers and particle systems with content, each field under its member name.
+// Registers the renderers, lights and particle systems with content, each field under its member
+// name.
 class RenderTypes {
 public:
     static void registerAll(ComponentRegistry& registry);

@@ -34,7 +34,8 @@ inline std::string readFile(const std::string& path) {
 }
 
 // How the program is started: by its full path from here, or by name through PATH from `cwd`.
-// `extraEnv` ("NAME=value" entries) goes into its environment last.
+// `extraEnv` ("NAME=value" entries) goes into its environment last, in place of any inherited
+// entry of the same name.
 struct Start {
     bool jsonLines = true;
     std::string cwd;
@@ -56,7 +57,12 @@ inline ProgramRun runProgram(const std::vector<std::string>& args, const Start& 
     }
     env.push_back("GLINTMOOR_DATA_DIR=" +
                   (start.dataDir.empty() ? dir.path() + "/data" : start.dataDir));
-    env.insert(env.end(), start.extraEnv.begin(), start.extraEnv.end());
+    for (const std::string& extra : start.extraEnv) {
+        // The first of two entries of one name wins a getenv, so drop the inherited one.
+        const std::string name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(env, [&name](const std::string& e) { return e.starts_with(name); });
+        env.push_back(extra);
+    }
     const std::string binary = GLINTMOOR_BINARY;
     const std::string binaryDir = std::filesystem::path(binary).parent_path().string();
     if (!start.cwd.empty()) {

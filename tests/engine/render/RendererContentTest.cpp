@@ -9,7 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/EngineTypes.h"
 #include "engine/data/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -127,6 +130,23 @@ TEST_F(RenderContentTest, ATemplateNamingAMissingMaterialOrMeshIsRefused) {
     EXPECT_NE(all.find("Mat/none"), std::string::npos) << all;
     EXPECT_NE(all.find("Cone"), std::string::npos) << all;
     EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+TEST_F(RenderContentTest, LightsAndCameraBackgroundsComeFromContent) {
+    EngineTypes::registerAll(ComponentRegistry::instance());
+    content.write("View.json", R"({"name": "View", "components": [
+        {"type": "Camera", "backgroundColor": "#336699"},
+        {"type": "Light", "color": [1, 0.5, 0.25], "intensity": 0.8}]})");
+    GameObject* view = Resources::instantiate("View");
+    ASSERT_NE(view, nullptr);
+    auto* camera = view->getComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->backgroundColor, (Color{0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1}));
+    auto* light = view->getComponent<Light>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->color, (Color{1, 0.5f, 0.25f, 1}));
+    EXPECT_FLOAT_EQ(light->intensity, 0.8f);
+    EXPECT_EQ(Light::main(), light);
 }
 
 }  // namespace

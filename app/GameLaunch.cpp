@@ -1,0 +1,36 @@
+#include "app/GameLaunch.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Settings.h"
+#include "engine/sdk/ProgressionAnalyticsSdk.h"
+#include "game/core/GameSetup.h"
+#include "game/core/LevelManager.h"
+
+namespace glintmoor {
+
+bool GameLaunch::start(Engine& engine, const CommandLine& options) {
+    if (!GameSetup::init()) {
+        return false;
+    }
+    if (options.hand) {
+        // What the debug tools do to start a run straight in a level scene.
+        LevelManager& levels = LevelManager::Instance();
+        levels.handType = *options.hand;
+        levels.finishSmallLevelCount = 0;
+        levels.theme = Random::range(1, 3);
+    }
+    const std::string first = options.scene.empty()
+                                  ? Settings::instance().getString("game.firstScene", "Sandbox")
+                                  : options.scene;
+    if (!options.scene.empty()) {
+        // Starting past the splash screen skips its set-up; do it here so progression events
+        // are still reported.
+        ProgressionAnalyticsSdk::instance().initialize();
+    }
+    return engine.scenes().loadSceneNow(first);
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace glintmoor {
+
+class Engine;
+
+// Starts the game in a fresh engine the way every mode of the program does: the game's set-up,
+// then, for --hand, a run begun as the debug tools begin one, then the first scene (--scene, else
+// the setting "game.firstScene"). False, logged, when the game cannot start.
+class GameLaunch {
+public:
+    static bool start(Engine& engine, const CommandLine& options);
+};
+
+}  // namespace glintmoor

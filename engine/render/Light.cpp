@@ -1,0 +1,29 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+
+namespace glintmoor {
+
+glm::vec3 Light::direction() const {
+    return glm::normalize(transform().forward());
+}
+
+Light* Light::main() {
+    Engine* engine = Engine::currentOrNull();
+    if (engine == nullptr) {
+        return nullptr;
+    }
+    Light* found = nullptr;
+    engine->forEachComponent([&found](Component& component) {
+        if (found == nullptr) {
+            auto* light = dynamic_cast<Light*>(&component);
+            if (light != nullptr && !light->isDestroying() && light->isActiveAndEnabled()) {
+                found = light;
+            }
+        }
+    });
+    return found;
+}
+
+}  // namespace glintmoor

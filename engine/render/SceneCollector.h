@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/render/CameraMatrices.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ImageData.h"
+
+namespace glintmoor {
+
+class Light;
+class LineRenderer;
+class Material;
+class MeshRenderer;
+class ParticleSystemRenderer;
+class SpriteRenderer;
+
+// Walks the running engine's renderers and fills a draw list for one camera: solid meshes with
+// their model matrices, and lines, particles and sprites built facing the camera. Only active,
+// enabled renderers on active objects draw.
+class SceneCollector {
+public:
+    SceneCollector();
+
+    void collect(const CameraMatrices& camera, DrawList& out);
+    // The first active Light met by the last collect(); null when the scene has none.
+    const Light* light() const { return light_; }
+
+    // What a material's shader name draws as; unknown names draw as Standard (logged once).
+    DrawList::Shader shaderOf(const Material* material);
+
+    // The soft round picture of particles whose material has no texture.
+    const std::shared_ptr<const ImageData>& disc() const { return disc_; }
+
+private:
+    void addMesh(const MeshRenderer& renderer, const CameraMatrices& camera, DrawList& out);
+    void addLine(const LineRenderer& renderer, const CameraMatrices& camera, DrawList& out);
+    void addParticles(const ParticleSystemRenderer& renderer, const CameraMatrices& camera,
+                      DrawList& out);
+    void addSprite(const SpriteRenderer& renderer, const CameraMatrices& camera, DrawList& out);
+
+    std::shared_ptr<const ImageData> disc_;
+    std::set<std::string> reportedShaders_;
+    std::vector<glm::vec3> points_;  // reused for line paths
+    const Light* light_ = nullptr;
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageData.h"
+#include "game/core/GameSetup.h"
+#include "game/core/LevelManager.h"
+#include "game/core/SceneQuery.h"
+#include "game/level_objects/Man.h"
+#include "tests/app/DrawnRun.h"
+#include "tests/app/ProgramRunner.h"
+#include "tests/game/core/GameTestSupport.h"
+
+// Real frames of the built program, drawn through SDL's offscreen driver and compared with the
+// golden pictures in tests/data/golden. GLINTMOOR_UPDATE_GOLDENS=1 writes the goldens instead.
+
+namespace glintmoor {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGoldens = fs::path(GLINTMOOR_TEST_DATA_DIR) / "golden";
+const std::string kSolution =
+    std::string(GLINTMOOR_SOURCE_CONTENT_DIR) + "/LevelSolutions/ALevel1_ICE.json";
+
+// A channel may move this much (another Mesa rounds differently) on at most kMaxOff of the
+// pixels before a picture counts as changed.
+constexpr int kChannelTolerance = 24;
+constexpr double kMaxOff = 0.01;
+
+std::shared_ptr<ImageData> readPicture(const std::string& file) {
+    std::string error;
+    std::shared_ptr<ImageData> picture = ImageData::readFile(file, error);
+    EXPECT_NE(picture, nullptr) << error;
+    return picture;
+}
+
+bool differs(glm::u8vec4 a, glm::u8vec4 b) {
+    for (int c = 0; c < 4; ++c) {
+        if (std::abs(int(a[c]) - int(b[c])) > kChannelTolerance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The share of pixels in [x0, x1) x [y0, y1) (rows from the top) that differ beyond the
+// tolerance; `marks` (same size), when given, is painted red there.
+double offShare(const ImageData& a, const ImageData& b, int x0, int y0, int x1, int y1,
+                ImageData* marks = nullptr) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, a.width());
+    y1 = std::min(y1, a.height());
+    if (x1 <= x0 || y1 <= y0) {
+        return 0.0;
+    }
+    int off = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (differs(a.pixel(x, y), b.pixel(x, y))) {
+                ++off;
+                if (marks != nullptr) {
+                    marks->setPixel(x, y, {255, 0, 0, 255});
+                }
+            }
+        }
+    }
+    return static_cast<double>(off) / (static_cast<double>(x1 - x0) * (y1 - y0));
+}
+
+std::string refreshCommand() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return "GLINTMOOR_UPDATE_GOLDENS=1 " + (ec ? std::string("glintmoor_tests") : self.string()) +
+           " --gtest_filter='ScreenshotTest.*'";
+}
+
+// Compares the picture in `actualFile` with the golden `name`, or makes it the golden when asked.
+void expectGolden(const std::string& actualFile, const std::string& name) {
+    std::shared_ptr<ImageData> actual = readPicture(actualFile);
+    ASSERT_NE(actual, nullptr);
+    const fs::path golden = kGoldens / name;
+    const char* update = std::getenv("GLINTMOOR_UPDATE_GOLDENS");
+    if (update != nullptr && std::string(update) == "1") {
+        fs::create_directories(kGoldens);
+        fs::copy_file(actualFile, golden, fs::copy_options::overwrite_existing);
+        std::cout << "[ golden   ] wrote " << golden.string() << "\n";
+        return;
+    }
+    ASSERT_TRUE(fs::exists(golden))
+        << "no golden picture " << golden.string() << "; make it with: " << refreshCommand();
+    std::shared_ptr<ImageData> expected = readPicture(golden.string());
+    ASSERT_NE(expected, nullptr);
+    const fs::path kept = kBuildDir / "screenshots";
+    fs::create_directories(kept);
+    const fs::path keptActual = kept / name;
+    ASSERT_EQ(actual->width(), expected->width()) << golden.string();
+    ASSERT_EQ(actual->height(), expected->height()) << golden.string();
+    ImageData marks = *actual;
+    const double share =
+        offShare(*actual, *expected, 0, 0, actual->width(), actual->height(), &marks);
+    if (share > kMaxOff) {
+        std::string ignored;
+        actual->writePng(keptActual.string(), ignored);
+        marks.writePng((kept / ("diff-" + name)).string(), ignored);
+    }
+    EXPECT_LE(share, kMaxOff) << share * 100.0 << "% of the pixels differ from " << golden.string()
+                              << " by more than " << kChannelTolerance << "; the picture is "
+                              << keptActual.string() << ", the differences in red beside it; "
+                              << "if the change is meant, refresh the goldens: "
+                              << refreshCommand();
+}
+
+void expectShotLine(const ProgramRun& run, int frame, const std::string& file) {
+    bool found = false;
+    for (const auto& line : eventsOf(run, "screenshot")) {
+        found = found || (line["frame"] == frame && line["file"] == file);
+    }
+    EXPECT_TRUE(found) << "no screenshot line of frame " << frame << " naming " << file << "\n"
+                       << run.out;
+}
+
+TEST(ScreenshotTest, TheLoadingScreenLooksAsItsGolden) {
+    DrawnRun drawn;
+    const std::string shot = drawn.file("loading.png");
+    ProgramRun run = drawn.run({"--scene", "Loading", "--frames", "30", "--screenshot", shot});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    expectShotLine(run, 30, shot);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.back()["event"], "end");
+    expectGolden(shot, "loading.png");
+}
+
+TEST(ScreenshotTest, ALevelDrawsTheSamePictureEveryRunAndLooksAsItsGolden) {
+    DrawnRun drawn;
+    const std::vector<std::string> args{"--scene", "ALevel1",  "--hand", "ICE",         "--seed",
+                                        "1",       "--frames", "60",     "--screenshot"};
+    std::vector<std::string> first = args;
+    first.push_back(drawn.file("first.png"));
+    std::vector<std::string> second = args;
+    second.push_back(drawn.file("second.png"));
+    ProgramRun a = drawn.run(first);
+    ProgramRun b = drawn.run(second);
+    ASSERT_EQ(a.exitCode, 0) << a.out << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.out << b.err;
+    expectShotLine(a, 60, drawn.file("first.png"));
+    std::shared_ptr<ImageData> one = readPicture(drawn.file("first.png"));
+    std::shared_ptr<ImageData> two = readPicture(drawn.file("second.png"));
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->width(), 450);
+    EXPECT_EQ(one->height(), 800);
+    EXPECT_TRUE(one->pixels() == two->pixels()) << "the same run drew two different pictures";
+    expectGolden(drawn.file("first.png"), "alevel1_ice.png");
+}
+
+// Where the man of ALevel1 stands at the start, in picture pixels (rows from the top), and how
+// far half a body reaches on screen.
+struct ManOnScreen {
+    glm::vec2 center{0.0f};
+    float reach = 0.0f;
+};
+
+ManOnScreen manOfTheFirstLevel() {
+    FreshSave save;
+    ManOnScreen man;
+    Engine engine;
+    EXPECT_TRUE(GameSetup::init());
+    LevelManager::Instance().handType = HandType::ICE;
+    EXPECT_TRUE(engine.scenes().loadSceneNow("ALevel1"));
+    engine.runFrames(1);
+    Man* found = SceneQuery::findObjectOfType<Man>();
+    Camera* camera = Camera::main();
+    EXPECT_NE(found, nullptr);
+    EXPECT_NE(camera, nullptr);
+    if (found == nullptr || camera == nullptr) {
+        return man;
+    }
+    const glm::vec3 at = found->gameObject().transform().position();
+    const glm::vec3 screen = camera->worldToScreenPoint(at);
+    const glm::vec3 side = camera->worldToScreenPoint(at + glm::vec3(0.4f, 0.0f, 0.0f));
+    man.center = glm::vec2(screen.x, 800.0f - screen.y);
+    man.reach = std::abs(side.x - screen.x);
+    return man;
+}
+
+TEST(ScreenshotTest, APressOnTheLockLetsTheManRunOffWhereHeStood) {
+    DrawnRun drawn;
+    // The script freezes the water at 0.5 s and opens the lock at 1.2 s (frame 72); by frame 240
+    // the man is on his way to the door.
+    const std::string before = drawn.file("before.png");
+    const std::string after = drawn.file("after.png");
+    ProgramRun run = drawn.run({"--scene", "ALevel1", "--hand", "ICE", "--seed", "1", "--script",
+                                kSolution, "--screenshot-at", "60:" + before, "--screenshot-at",
+                                "240:" + after, "--frames", "300"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    expectShotLine(run, 60, before);
+    expectShotLine(run, 240, after);
+    auto won = eventsOf(run, "levelWon");
+    ASSERT_FALSE(won.empty()) << run.out;
+    EXPECT_EQ(won[0]["scene"], "ALevel1");
+    EXPECT_GT(won[0]["frame"].get<int>(), 240);
+
+    const ManOnScreen man = manOfTheFirstLevel();
+    ASSERT_GT(man.reach, 2.0f);
+    std::shared_ptr<ImageData> standing = readPicture(before);
+    std::shared_ptr<ImageData> gone = readPicture(after);
+    ASSERT_TRUE(standing && gone);
+    const int r = static_cast<int>(man.reach);
+    const int cx = static_cast<int>(man.center.x);
+    const int cy = static_cast<int>(man.center.y);
+    const double share = offShare(*standing, *gone, cx - r, cy - 2 * r, cx + r, cy + 2 * r);
+    EXPECT_GT(share, 0.1) << "around (" << cx << ", " << cy << ") from the top-left, where the "
+                          << "man stood, only " << share * 100.0 << "% of the pixels changed";
+}
+
+TEST(ScreenshotTest, FailuresToDrawOrWriteExitWithOneClearLine) {
+    DrawnRun drawn;
+    const std::string unwritable = drawn.file("no-such-folder/shot.png");
+    ProgramRun write =
+        drawn.run({"--scene", "Loading", "--frames", "1", "--screenshot", unwritable});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_NE(write.err.find("cannot write the screenshot " + unwritable), std::string::npos)
+        << write.err;
+    EXPECT_TRUE(eventsOf(write, "screenshot").empty());
+
+    ProgramRun context =
+        runProgram({"--scene", "Loading", "--frames", "1", "--screenshot", drawn.file("shot.png")},
+                   Start{true, "", drawn.env("no-such-driver"), ""});
+    EXPECT_EQ(context.exitCode, 1);
+    EXPECT_NE(context.err.find("cannot make an offscreen OpenGL ES 3.0 context"), std::string::npos)
+        << context.err;
+    EXPECT_FALSE(fs::exists(drawn.file("shot.png")));
+}
+
+TEST(ScreenshotTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--screenshot", "x.png"}, "--headless draws nothing"},
+        {{"--screenshot"}, "--screenshot needs a picture file"},
+        {{"--screenshot-at", "x.png"}, "FRAME:FILE"},
+        {{"--screenshot-at", "0:x.png"}, "\"0:x.png\""},
+        {{"--screenshot-at", "10:"}, "\"10:\""},
+        {{"--screenshot-at", "ten:x.png"}, "\"ten:x.png\""},
+        {{"--frames", "5", "--screenshot-at", "9:x.png"}, "comes after the last frame, 5"},
+        {{"--script", "s.json"}, "--script needs --headless or a screenshot option"},
+        {{"--until-end"}, "--until-end needs --headless or a screenshot option"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ProgramRun run = runProgram(c.args, Start{false, "", {}, ""});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace glintmoor
