@@ -135,9 +135,17 @@ void GameController::setTheme() {
     std::string theme = "Bg/bg" + std::to_string(LevelManager::Instance().theme);
     Resources::instantiate(theme + "/bg");
     if (std::shared_ptr<Material> floor = Material::load(theme + "/floor")) {
+        // A floor's lighter top edge is a child "Cap"; it follows the theme when the theme has one.
+        std::shared_ptr<Material> top =
+            Resources::exists(theme + "/floorTop") ? Material::load(theme + "/floorTop") : nullptr;
         for (GameObject* roof : GameObject::findGameObjectsWithTag(TagLayer::TAG_Roof)) {
             if (auto* renderer = roof->getComponent<MeshRenderer>()) {
                 renderer->setMaterial(floor);
+            }
+            Transform* cap = top ? roof->transform().find("Cap") : nullptr;
+            if (auto* renderer =
+                    cap != nullptr ? cap->gameObject().getComponent<MeshRenderer>() : nullptr) {
+                renderer->setMaterial(top);
             }
         }
     }

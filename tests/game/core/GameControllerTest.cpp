@@ -69,6 +69,10 @@ TEST_F(GameControllerTest, LevelStartDressesTheSceneInTheRunsThemeAndSkin) {
     ASSERT_NE(floor, nullptr);
     ASSERT_NE(floor->sharedMaterial(), nullptr);
     EXPECT_EQ(floor->sharedMaterial()->name(), "Bg/bg2/floor");
+    auto* cap = find<MeshRenderer>("Cap");
+    ASSERT_NE(cap, nullptr);
+    ASSERT_NE(cap->sharedMaterial(), nullptr);
+    EXPECT_EQ(cap->sharedMaterial()->name(), "Bg/bg2/floorTop");
 
     int doors = 0;
     engine.forEachComponent([&](Component& c) {
