@@ -24,6 +24,19 @@ struct FontCache {
     std::set<std::string> reported;
     bool initialised = false;
     bool initFailed = false;
+
+    // The fonts live until the program ends; closing them then keeps their memory from being
+    // reported as lost by leak checkers.
+    ~FontCache() {
+        for (auto& [key, font] : fonts) {
+            if (font != nullptr) {
+                TTF_CloseFont(font);
+            }
+        }
+        if (initialised && !initFailed) {
+            TTF_Quit();
+        }
+    }
 };
 
 FontCache& cache() {

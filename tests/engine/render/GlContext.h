@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/GraphicsDriver.h"
+
 namespace glintmoor {
 
 // A hidden GLES 3.0 window of SDL's offscreen driver, with a 24-bit depth buffer, current on
@@ -21,6 +23,7 @@ public:
             (std::filesystem::temp_directory_path() / "glintmoor-mesa").string();
         std::filesystem::create_directories(cache);
         setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 0);
+        GraphicsDriver::pinLoaded();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error_ = std::string("SDL_Init: ") + SDL_GetError();
             return;
