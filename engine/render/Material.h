@@ -19,6 +19,13 @@ namespace glintmoor {
 //    "floats": {"_Dissolve": 0}, "vectors": {"_StartPoint": [0, 0, 0, 0]},
 //    "textureScales": {"_MainTex": [1, 1]}}
 // Every key is optional.
+//
+// The shaders the renderer knows: "Standard" (lit; the default), "Unlit", "Additive" (adds its
+// light, writes no depth), "BeamLine" (a line beam: energy tiled by the "_MainTex" scale over the
+// whole line, grain by "_Noise", flowing at "_Speed" tiles a second, 1.5 when unset) and
+// "BeamParticles" (the particle beam: cut to "_StartPoint" .. "_EndPoint" and "_Distance", its
+// width 0.3 x "_Scale", dissolving with "_Dissolve" 0 .. 1). A colour alpha below 1 blends; the
+// texture tiles by "_MainTex" on meshes and lines, and scrolls by "_Speed" on lines.
 class Material {
 public:
     Material() = default;
