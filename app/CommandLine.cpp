@@ -18,7 +18,7 @@ bool parseNumber(const std::string& text, T& out) {
 const char* CommandLine::usage() {
     return "usage: glintmoor [--headless | --screenshot FILE | --screenshot-at FRAME:FILE ...]\n"
            "                 [--scene NAME] [--hand TYPE] [--script FILE] [--until-end]\n"
-           "                 [--frames N] [--seed N]\n"
+           "                 [--frames N] [--seed N] [--pref KEY=VALUE ...]\n"
            "Without --headless or a screenshot option the game opens its window.\n"
            "  --headless     run without window or audio on a virtual clock at 60 frames a\n"
            "                 second, printing what happens as JSON lines\n"
@@ -38,6 +38,10 @@ const char* CommandLine::usage() {
            "                 window: until it is closed)\n"
            "  --seed N       seed the game's random generator (default 0; the window: a\n"
            "                 seed of its own)\n"
+           "  --pref KEY=VALUE\n"
+           "                 write a saved-game key before the game starts (a whole number is\n"
+           "                 stored as a number); may be repeated; smallLevel_ICE=2 starts\n"
+           "                 past the tutorials\n"
            "--script and --until-end need --headless or a screenshot option.\n"
            "\n"
            "A script is a JSON object:\n"
@@ -114,6 +118,17 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.script = *v;
+        } else if (arg == "--pref") {
+            const std::string* v = value("KEY=VALUE");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            const std::size_t equals = v->find('=');
+            if (equals == std::string::npos || equals == 0) {
+                error = "--pref needs KEY=VALUE, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            options.prefs.push_back({v->substr(0, equals), v->substr(equals + 1)});
         } else if (arg == "--until-end") {
             options.untilEnd = true;
         } else if (arg == "--screenshot") {

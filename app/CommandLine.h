@@ -24,6 +24,13 @@ public:
     // Stop a few seconds after the level is won or failed.
     bool untilEnd = false;
     bool help = false;
+    // Saved-game keys written before the game starts ("smallLevel_ICE=2" starts past the
+    // tutorials); a whole-number value is stored as a number, anything else as text.
+    struct Pref {
+        std::string key;
+        std::string value;
+    };
+    std::vector<Pref> prefs;
     // Whether --seed was given; the windowed game draws a seed of its own otherwise.
     bool seedGiven = false;
 

@@ -1,9 +1,11 @@
 #include "app/GameLaunch.h"
 
+#include <charconv>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "game/core/GameSetup.h"
@@ -11,7 +13,22 @@
 
 namespace glintmoor {
 
+void GameLaunch::writePrefs(const CommandLine& options) {
+    KeyValueStore& store = KeyValueStore::shared();
+    for (const CommandLine::Pref& pref : options.prefs) {
+        int number = 0;
+        const char* end = pref.value.data() + pref.value.size();
+        auto [last, ec] = std::from_chars(pref.value.data(), end, number);
+        if (!pref.value.empty() && ec == std::errc() && last == end) {
+            store.setInt(pref.key, number);
+        } else {
+            store.setString(pref.key, pref.value);
+        }
+    }
+}
+
 bool GameLaunch::start(Engine& engine, const CommandLine& options) {
+    writePrefs(options);
     if (!GameSetup::init()) {
         return false;
     }

@@ -86,6 +86,8 @@ TEST(HeadlessDriverTest, BadOptionsExitWithAMessageOnStandardError) {
         {{"--headless", "--script"}, "--script needs"},
         {{"--bogus"}, "unknown option \"--bogus\""},
         {{"--headless", "Sandbox"}, "\"Sandbox\""},
+        {{"--headless", "--pref", "smallLevel_ICE"}, "--pref needs KEY=VALUE"},
+        {{"--headless", "--pref", "=2"}, "--pref needs KEY=VALUE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -95,6 +97,34 @@ TEST(HeadlessDriverTest, BadOptionsExitWithAMessageOnStandardError) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
     }
+}
+
+TEST(HeadlessDriverTest, PrefsAreWrittenBeforeTheGameStartsAndTheLevelSeesThem) {
+    // On a fresh game the first tutorial holds the level; past it, a careless tap loses it.
+    const std::vector<std::string> level{
+        "--headless",
+        "--scene",
+        "ALevel33",
+        "--hand",
+        "FIRE",
+        "--script",
+        std::string(GLINTMOOR_SOURCE_CONTENT_DIR) + "/LevelSolutions/ALevel33_naive.json",
+        "--frames",
+        "400"};
+    std::vector<std::string> past = level;
+    past.insert(past.end(), {"--pref", "smallLevel_ICE=2", "--pref", "note=a=b"});
+    ProgramRun fresh = runProgram(level);
+    ProgramRun skipped = runProgram(past);
+    ASSERT_EQ(skipped.exitCode, 0) << skipped.out << skipped.err;
+    std::vector<std::string> savedFirst;
+    for (const auto& line : eventsOf(skipped, "saved")) {
+        if (line["frame"] == 0) {
+            savedFirst.push_back(line["key"]);
+        }
+    }
+    EXPECT_EQ(savedFirst, (std::vector<std::string>{"smallLevel_ICE", "note"})) << skipped.out;
+    EXPECT_TRUE(eventsOf(fresh, "levelFailed").empty()) << fresh.out;
+    EXPECT_EQ(eventsOf(skipped, "levelFailed").size(), 1u) << skipped.out;
 }
 
 TEST(HeadlessDriverTest, HelpPrintsTheUsage) {
