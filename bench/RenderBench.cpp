@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/BusiestLevel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -34,38 +35,14 @@ void useOffscreenDrivers() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
-// Loads every shipped level scene once and keeps the one with the most objects, as the headless
-// frame benchmark does: the frame cost that matters is the busiest level's.
-std::pair<std::string, std::size_t> busiestLevel() {
-    std::pair<std::string, std::size_t> busiest{"", 0};
-    std::filesystem::path scenes = std::filesystem::path(Paths::contentDir()) / "scenes";
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(scenes, ec)) {
-        std::string name = entry.path().stem().string();
-        if (!name.starts_with("ALevel") && !name.starts_with("ABonus")) {
-            continue;
-        }
-        Engine engine;
-        GameSetup::init();
-        if (!engine.scenes().loadSceneNow(name)) {
-            continue;
-        }
-        engine.runFrames(2, kFrame);
-        if (engine.objectCount() > busiest.second) {
-            busiest = {name, engine.objectCount()};
-        }
-    }
-    return busiest;
-}
-
 // One drawn frame of the busiest level: the engine's frame, the interface painted into the flat
 // batch, the scene and the batch rendered, and glFinish so the GPU's share is counted too.
 void BM_BusiestLevelRenderedFrame(benchmark::State& state) {
     useOffscreenDrivers();
     Clock::useVirtual(1798761600.0, 0);
     Random::seed(1);
-    static const auto busiest = busiestLevel();
-    if (busiest.first.empty()) {
+    const BusiestLevel::Choice& busiest = BusiestLevel::find();
+    if (busiest.scene.empty()) {
         state.SkipWithError("no level scene could be loaded");
         return;
     }
@@ -85,7 +62,7 @@ void BM_BusiestLevelRenderedFrame(benchmark::State& state) {
         engine.service<InputRouter>();
         GameSetup::init();
         LevelManager::Instance().handType = HandType::FIRE;
-        engine.scenes().loadSceneNow(busiest.first);
+        engine.scenes().loadSceneNow(busiest.scene);
         engine.runFrames(10, kFrame);
         const int width = window.drawableWidth();
         const int height = window.drawableHeight();
@@ -98,7 +75,7 @@ void BM_BusiestLevelRenderedFrame(benchmark::State& state) {
             glFinish();
         }
         const GlRenderer::Stats& stats = renderer.lastFrameStats();
-        state.SetLabel(busiest.first + ", " + std::to_string(engine.objectCount()) + " objects, " +
+        state.SetLabel(busiest.scene + ", " + std::to_string(engine.objectCount()) + " objects, " +
                        std::to_string(stats.drawCalls) + " draw calls, " + std::to_string(width) +
                        "x" + std::to_string(height));
     }
