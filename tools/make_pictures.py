@@ -378,6 +378,19 @@ def noise_strip():
     return c
 
 
+def laser_core():
+    """A line's cross-section: a narrow solid core in a soft glow, the same all along it."""
+    c = Canvas(8, 64)
+
+    def f(x, y):
+        d = abs(y - 32) / 32.0
+        core = max(0.0, min(1.0, (0.09 - d) / 0.04))
+        glow = 0.8 * math.exp(-(d / 0.2) ** 2)
+        return -1.0, (1.0, 1.0, 1.0, max(core, glow))
+    c.paint(f, None)
+    return c
+
+
 def lipped(w, h, r, face, lip, lip_px):
     """A rounded box with a darker lip along its bottom edge, so it reads as raised."""
     c = Canvas(w, h)
@@ -457,6 +470,7 @@ def main():
              "coin": coin, "finger": finger, "cover": cover, "flash": flash, "vignette": vignette,
              "particle": soft_disc, "replay": replay, "star": star,
              "starEmpty": lambda: star(False), "cross": cross, "beamNoise": noise_strip,
+             "laserCore": laser_core,
              "banner": banner, "buttonWide": wide_button, "dialogPanel": dialog_panel,
              "ribbon": ribbon, "barWide": wide_bar,
              "cloud": cloud, "sparkle": sparkle, "bubble": bubble}
