@@ -25,7 +25,7 @@ shot --scene ALevel1 --hand ICE --seed 1 --script "$scripts/ice-beam.json" \
 shot "${past_tutorials[@]}" --scene ALevel8 --hand FIRE --seed 2 \
   --script "$scripts/fire-beam.json" --screenshot "$out/burn.png" --frames 70
 shot "${past_tutorials[@]}" --scene ALevel12 --hand FIRE --seed 2 \
-  --script "$scripts/explosive.json" --screenshot "$out/explosive.png" --frames 100
+  --script "$scripts/explosive.json" --screenshot "$out/explosive.png" --frames 160
 shot "${past_tutorials[@]}" --scene ABonus1 --hand FIRE --seed 1 \
   --script "$root/content/LevelSolutions/ABonus1_FIRE.json" --until-end \
   --screenshot "$out/win.png"

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/hands/beams/Hovl_Laser2_Enemy.h"
+#include "game/level_objects/DeathPose.h"
 #include "game/level_objects/Gunman.h"
 
 namespace glintmoor {
@@ -66,8 +67,12 @@ void Enemy1::toIce() {
 }
 
 void Enemy1::die(bool showBlood) {
+    const bool alive = !isDead;
     isDead = true;
     Gunman::die(gameObject(), animator.get(), blood.get(), showBlood);
+    if (alive) {
+        DeathPose::fall(*this);
+    }
 }
 
 }  // namespace glintmoor

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "game/hands/beams/Hovl_Laser2_Enemy.h"
+#include "game/level_objects/DeathPose.h"
 #include "game/level_objects/Gunman.h"
 #include "game/ui/sound/SoundManager.h"
 
@@ -49,8 +50,12 @@ void Enemy2::shoot(GameObject& target) {
 }
 
 void Enemy2::die(bool showBlood) {
+    const bool alive = !isDead;
     isDead = true;
     Gunman::die(gameObject(), animator.get(), blood.get(), showBlood);
+    if (alive) {
+        DeathPose::fall(*this);
+    }
 }
 
 void Enemy2::onNoAction() {

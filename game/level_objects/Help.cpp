@@ -8,6 +8,7 @@
 #include "game/core/GameController.h"
 #include "game/core/TimerExtensions.h"
 #include "game/core/Vibration.h"
+#include "game/level_objects/DeathPose.h"
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
@@ -57,6 +58,7 @@ void Help::toIce() {
     if (rb) {
         Object::destroy(rb.get());
     }
+    DeathPose::fall(*this);
     onFail();
 }
 

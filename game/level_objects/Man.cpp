@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameController.h"
 #include "game/core/Vibration.h"
+#include "game/level_objects/DeathPose.h"
 #include "game/level_objects/Door.h"
 #include "game/level_objects/TagLayer.h"
 #include "game/ui/sound/SoundManager.h"
@@ -108,6 +109,7 @@ void Man::Die(bool showBlood) {
     if (rb) {
         Object::destroy(rb.get());
     }
+    DeathPose::fall(*this);
     SoundManager::Instance().playSound(isWoman ? SoundManager::Sound::dieWoman2
                                                : SoundManager::Sound::dieMan0);
     if (blood) {

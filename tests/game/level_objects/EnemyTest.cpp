@@ -11,6 +11,7 @@
 #include "game/hands/HandDealIce.h"
 #include "game/hands/HandDealMove.h"
 #include "game/hands/beams/Hovl_Laser2_Enemy.h"
+#include "game/level_objects/DeathPose.h"
 #include "game/level_objects/Enemy1.h"
 #include "game/level_objects/Enemy2.h"
 #include "game/level_objects/Help.h"
@@ -154,6 +155,12 @@ TEST_F(EnemyTest, DeathTakesTheGunmanOutOfPlayWithTheBloodAsAsked) {
             }
             EXPECT_EQ(after, deathSounds + 1);
             EXPECT_EQ(vibrations(), std::vector<int>{20});
+            // He topples backwards about his feet, away from where he faced.
+            const glm::vec3 feet = self->transform().position();
+            const float facing = self->transform().forward().x;
+            stepSeconds(DeathPose::kFallSeconds + 0.05f);
+            EXPECT_NEAR(self->transform().up().x, facing >= 0.0f ? -1.0f : 1.0f, 1e-3f);
+            EXPECT_EQ(self->transform().position(), feet);
         }
     }
 }
