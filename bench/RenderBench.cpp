@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
@@ -35,8 +34,61 @@ void useOffscreenDrivers() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
+// What a drawn frame needs: a window with its context, the renderer, and an engine with the game
+// set up and a scene loaded. Torn down in the reverse order, the context last.
+class DrawnGame {
+public:
+    ~DrawnGame() {
+        engine_.reset();
+        renderer_.reset();
+        window_.close();
+        SDL_Quit();
+    }
+
+    // Empty when everything started; else why not.
+    std::string start(const std::string& scene) {
+        if (!window_.open({})) {
+            return "no OpenGL ES context: " + window_.error();
+        }
+        renderer_.emplace();
+        if (!renderer_->init()) {
+            return "the renderer could not start";
+        }
+        engine_.emplace();
+        engine_->service<InputRouter>();
+        if (!GameSetup::init() || !engine_->scenes().loadSceneNow(scene)) {
+            return "the scene " + scene + " could not load";
+        }
+        return "";
+    }
+
+    void frame() {
+        Clock::advanceVirtual(kFrame);
+        engine_->tick(kFrame);
+        batch_.clear();
+        UiPainter::paint(batch_);
+        renderer_->renderFrame(window_.drawableWidth(), window_.drawableHeight(), batch_);
+        // The GPU's share counts too.
+        glFinish();
+    }
+
+    Engine& engine() { return *engine_; }
+    std::string describe() const {
+        return std::to_string(engine_->objectCount()) + " objects, " +
+               std::to_string(renderer_->lastFrameStats().drawCalls) + " draw calls, " +
+               std::to_string(window_.drawableWidth()) + "x" +
+               std::to_string(window_.drawableHeight());
+    }
+
+private:
+    Window window_;
+    std::optional<GlRenderer> renderer_;
+    std::optional<Engine> engine_;
+    SpriteBatch batch_;
+};
+
 // One drawn frame of the busiest level: the engine's frame, the interface painted into the flat
-// batch, the scene and the batch rendered, and glFinish so the GPU's share is counted too.
+// batch, the scene and the batch rendered.
 void BM_BusiestLevelRenderedFrame(benchmark::State& state) {
     useOffscreenDrivers();
     Clock::useVirtual(1798761600.0, 0);
@@ -46,41 +98,18 @@ void BM_BusiestLevelRenderedFrame(benchmark::State& state) {
         state.SkipWithError("no level scene could be loaded");
         return;
     }
-    Window window;
-    if (!window.open({})) {
-        state.SkipWithError(("no OpenGL ES context: " + window.error()).c_str());
+    // The run's hand is set before the scene loads, as a run begins.
+    LevelManager::Instance().handType = HandType::FIRE;
+    DrawnGame game;
+    if (std::string error = game.start(busiest.scene); !error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    {
-        GlRenderer renderer;
-        if (!renderer.init()) {
-            state.SkipWithError("the renderer could not start");
-            return;
-        }
-        SpriteBatch batch;
-        Engine engine;
-        engine.service<InputRouter>();
-        GameSetup::init();
-        LevelManager::Instance().handType = HandType::FIRE;
-        engine.scenes().loadSceneNow(busiest.scene);
-        engine.runFrames(10, kFrame);
-        const int width = window.drawableWidth();
-        const int height = window.drawableHeight();
-        for (auto _ : state) {
-            Clock::advanceVirtual(kFrame);
-            engine.tick(kFrame);
-            batch.clear();
-            UiPainter::paint(batch);
-            renderer.renderFrame(width, height, batch);
-            glFinish();
-        }
-        const GlRenderer::Stats& stats = renderer.lastFrameStats();
-        state.SetLabel(busiest.scene + ", " + std::to_string(engine.objectCount()) + " objects, " +
-                       std::to_string(stats.drawCalls) + " draw calls, " + std::to_string(width) +
-                       "x" + std::to_string(height));
+    game.engine().runFrames(10, kFrame);
+    for (auto _ : state) {
+        game.frame();
     }
-    window.close();
-    SDL_Quit();
+    state.SetLabel(busiest.scene + ", " + game.describe());
 }
 BENCHMARK(BM_BusiestLevelRenderedFrame)->Unit(benchmark::kMillisecond);
 
@@ -92,34 +121,16 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     const std::string first = Settings::instance().getString("game.firstScene", "Sandbox");
     for (auto _ : state) {
         Random::seed(1);
-        Window window;
-        if (!window.open({})) {
-            state.SkipWithError(("no OpenGL ES context: " + window.error()).c_str());
-            return;
-        }
         {
-            GlRenderer renderer;
-            if (!renderer.init()) {
-                state.SkipWithError("the renderer could not start");
+            DrawnGame game;
+            if (std::string error = game.start(first); !error.empty()) {
+                state.SkipWithError(error.c_str());
                 return;
             }
-            SpriteBatch batch;
-            Engine engine;
-            engine.service<InputRouter>();
-            if (!GameSetup::init() || !engine.scenes().loadSceneNow(first)) {
-                state.SkipWithError(("the first scene " + first + " could not load").c_str());
-                return;
-            }
-            Clock::advanceVirtual(kFrame);
-            engine.tick(kFrame);
-            UiPainter::paint(batch);
-            renderer.renderFrame(window.drawableWidth(), window.drawableHeight(), batch);
-            glFinish();
+            game.frame();
             // Tearing down is not part of starting.
             state.PauseTiming();
         }
-        window.close();
-        SDL_Quit();
         state.ResumeTiming();
     }
     state.SetLabel(first);
