@@ -7,7 +7,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/sdk/SdkTypes.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UiTypes.h"
 
 namespace glintmoor {
@@ -20,7 +19,6 @@ void EngineTypes::registerAll(ComponentRegistry& registry) {
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
         .field("backgroundColor", &Camera::backgroundColor);
-    registry.add<Image>("Image").field("color", &Image::color);
     AnimTypes::registerAll(registry);
     PhysicsTypes::registerAll(registry);
     RenderTypes::registerAll(registry);

@@ -48,7 +48,6 @@ void UiTypes::registerAll(ComponentRegistry& registry) {
         .field("pivot", &RectTransform::pivot)
         .field("anchoredPosition", &RectTransform::anchoredPosition)
         .field("sizeDelta", &RectTransform::sizeDelta);
-    // Replaces the colour-only registration of the engine's early types.
     registry.add<Image>("Image")
         .field("color", &Image::color)
         .field("sprite", &Image::sprite)
