@@ -3,6 +3,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/data/EngineTypes.h"
+#include "game/compose/ComposeStandIn.h"
 #include "game/core/BaseController.h"
 #include "game/core/DestroyOnEditor.h"
 #include "game/core/DontDestroy.h"
@@ -43,6 +44,7 @@ void GameSetup::registerTypes() {
     registry.add<HelpManager>("HelpManager");
     // The level framework: controllers, covers, start-up, the hand base, the rescue targets.
     BaseController::registerType(registry);
+    ComposeStandIn::registerType(registry);
     GameController::registerType(registry);
     LoadingController::registerType(registry);
     Splash::registerType(registry);
