@@ -127,6 +127,23 @@ TEST(HeadlessDriverTest, PrefsAreWrittenBeforeTheGameStartsAndTheLevelSeesThem) 
     EXPECT_EQ(eventsOf(skipped, "levelFailed").size(), 1u) << skipped.out;
 }
 
+TEST(HeadlessDriverTest, AFreshGameGoesFromTheSplashToTheHomeScreenWhoseIceButtonStartsLevelOne) {
+    TempDir dir;
+    // The ice button sits just above the middle of the 450x800 screen.
+    dir.write("pick.json", R"({"space": "screen", "touches": [
+        {"time": 3.0, "down": [225, 450]}, {"time": 3.1, "up": true}]})");
+    ProgramRun run =
+        runProgram({"--headless", "--script", dir.path() + "/pick.json", "--frames", "300"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::vector<std::string> scenes;
+    for (const auto& line : eventsOf(run, "sceneLoaded")) {
+        scenes.push_back(line["scene"]);
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Loading", "Compose", "ALevel1"}))
+        << run.out;
+    EXPECT_EQ(eventsOf(run, "levelStarted").size(), 1u) << run.out;
+}
+
 TEST(HeadlessDriverTest, HelpPrintsTheUsage) {
     ProgramRun run = runProgram({"--help"}, Start{false, "", {}, ""});
     EXPECT_EQ(run.exitCode, 0);
