@@ -1,7 +1,6 @@
 #include "game/hands/beams/Hovl_Laser_gameLaser.h"
 
 #include "engine/render/LineRenderer.h"
-#include "engine/render/Material.h"
 #include "game/core/TimerExtensions.h"
 #include "game/hands/beams/BeamEmitters.h"
 
@@ -19,23 +18,14 @@ void Hovl_Laser_gameLaser::registerType(ComponentRegistry& registry) {
 }
 
 void Hovl_Laser_gameLaser::start() {
-    Laser = gameObject().getComponent<LineRenderer>();
-    Effects = BeamEmitters::of(&gameObject());
-    Hit = BeamEmitters::of(HitEffect.get());
+    findParts();
     TimerExtensions::AttachTimer(this, autoDestoryTime, [this] { DisablePrepare(); });
 }
 
 void Hovl_Laser_gameLaser::update() {
-    if (!Laser) {
+    if (!applyTiling()) {
         return;
     }
-    std::shared_ptr<Material> material = Laser->material();
-    material->setTextureScale("_MainTex", glm::vec2(Length.x, Length.y));
-    material->setTextureScale("_Noise", glm::vec2(Length.z, Length.w));
-    if (UpdateSaver) {
-        return;
-    }
-
     glm::vec3 start = transform().position();
     glm::vec3 end = start + transform().forward() * MaxLength;
     if (Laser->positionCount() < 2) {
@@ -47,22 +37,8 @@ void Hovl_Laser_gameLaser::update() {
         HitEffect->transform().setPosition(end);
     }
     BeamEmitters::stopPlaying(Hit);
-    float length = glm::length(end - start);
-    Length.x = MainTextureLength * length;
-    Length.z = NoiseTextureLength * length;
-
-    if (!Laser->enabled() && !LaserSaver) {
-        LaserSaver = true;
-        Laser->setEnabled(true);
-    }
-}
-
-void Hovl_Laser_gameLaser::DisablePrepare() {
-    if (Laser) {
-        Laser->setEnabled(false);
-    }
-    UpdateSaver = true;
-    BeamEmitters::stopPlaying(Effects);
+    tileFor(glm::length(end - start));
+    showOnce();
 }
 
 }  // namespace glintmoor

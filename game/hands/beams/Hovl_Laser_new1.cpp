@@ -3,7 +3,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/Material.h"
 #include "game/hands/beams/BeamEmitters.h"
 
 namespace glintmoor {
@@ -18,23 +17,13 @@ void Hovl_Laser_new1::registerType(ComponentRegistry& registry) {
 }
 
 void Hovl_Laser_new1::awake() {
-    Laser = gameObject().getComponent<LineRenderer>();
-    Effects = BeamEmitters::of(&gameObject());
-    Hit = BeamEmitters::of(HitEffect.get());
+    findParts();
 }
 
 void Hovl_Laser_new1::updateStatus(glm::vec3 EndPos) {
-    if (!Laser) {
+    if (!applyTiling()) {
         return;
     }
-    // The tiling of the previous redraw: it follows the length one redraw late.
-    std::shared_ptr<Material> material = Laser->material();
-    material->setTextureScale("_MainTex", glm::vec2(Length.x, Length.y));
-    material->setTextureScale("_Noise", glm::vec2(Length.z, Length.w));
-    if (UpdateSaver) {
-        return;
-    }
-
     glm::vec3 start = transform().position();
     if (Laser->positionCount() < 2) {
         Laser->setPositionCount(2);
@@ -57,31 +46,17 @@ void Hovl_Laser_new1::updateStatus(glm::vec3 EndPos) {
             }
         }
         BeamEmitters::playStopped(Effects);
-        float length = glm::length(hit.point - start);
-        Length.x = MainTextureLength * length;
-        Length.z = NoiseTextureLength * length;
+        tileFor(glm::length(hit.point - start));
     } else {
         Laser->setPosition(1, EndPos);
         if (HitEffect) {
             HitEffect->transform().setPosition(EndPos);
         }
         BeamEmitters::stopPlaying(Hit);
-        Length.x = MainTextureLength * reach;
-        Length.z = NoiseTextureLength * reach;
+        tileFor(reach);
     }
 
-    if (!Laser->enabled() && !LaserSaver) {
-        LaserSaver = true;
-        Laser->setEnabled(true);
-    }
-}
-
-void Hovl_Laser_new1::DisablePrepare() {
-    if (Laser) {
-        Laser->setEnabled(false);
-    }
-    UpdateSaver = true;
-    BeamEmitters::stopPlaying(Effects);
+    showOnce();
 }
 
 }  // namespace glintmoor
