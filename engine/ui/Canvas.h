@@ -5,7 +5,8 @@
 namespace glintmoor {
 
 // The root of a piece of user interface drawn over the scene. Canvases with a higher
-// sortingOrder are drawn, and take touches, above those with a lower one.
+// sortingOrder are drawn, and take touches, above those with a lower one. A canvas inside
+// another keeps its parent's layout but sorts by its own order, against every other canvas.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;

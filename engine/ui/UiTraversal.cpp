@@ -23,13 +23,73 @@ std::optional<glm::vec4> intersect(const std::optional<glm::vec4>& a, glm::vec4 
     return out;
 }
 
+const Mask* liveMask(const GameObject& object) {
+    const Mask* mask = object.getComponent<Mask>();
+    return mask != nullptr && mask->enabled() ? mask : nullptr;
+}
+
+// Narrows `clip` and `holes` to what `object` imposes on everything below it.
+void enter(const GameObject& object, const UiLayout::Placement& placement,
+           std::optional<glm::vec4>& clip, std::vector<glm::vec4>& holes) {
+    if (const Mask* mask = liveMask(object)) {
+        if (mask->inverted) {
+            holes.push_back(placement.bounds());
+        } else {
+            clip = intersect(clip, placement.bounds());
+        }
+    }
+    if (const auto* scroll = object.getComponent<ScrollRect>();
+        scroll != nullptr && scroll->enabled()) {
+        clip = intersect(clip, placement.bounds());
+    }
+}
+
+bool skipped(const GameObject& object) {
+    return !object.activeSelf() || object.isDestroying();
+}
+
+// A canvas with its own place in the painting order, and what the objects above it impose.
+struct Layer {
+    Canvas* canvas = nullptr;
+    UiLayout::Placement placement;
+    std::optional<glm::vec4> clip;
+    std::vector<glm::vec4> holes;
+};
+
+// Fills in where a canvas sits and what clips it; false when something above hides it (an
+// inactive or dying ancestor, a disabled canvas).
+bool locate(Layer& layer) {
+    std::vector<const GameObject*> chain;
+    for (const Transform* t = &layer.canvas->gameObject().transform(); t != nullptr;
+         t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (skipped(o)) {
+            return false;
+        }
+        if (const Canvas* c = o.getComponent<Canvas>(); c != nullptr && !c->enabled()) {
+            return false;
+        }
+        chain.push_back(&o);
+    }
+    // chain.back() is the root; a root fills the screen and so does its placement.
+    UiLayout::Placement placement = UiLayout::screen();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it != chain.rbegin()) {
+            placement = UiLayout::childOf(placement, **it);
+        }
+        if (*it == chain.front()) {
+            break;
+        }
+        enter(**it, placement, layer.clip, layer.holes);
+    }
+    layer.placement = placement;
+    return true;
+}
+
 void walkObject(GameObject& object, const UiLayout::Placement& placement,
                 const std::optional<glm::vec4>& clip, std::vector<glm::vec4>& holes,
                 const UiTraversal::Visitor& before, const UiTraversal::Visitor& after) {
-    const Mask* mask = object.getComponent<Mask>();
-    if (mask != nullptr && !mask->enabled()) {
-        mask = nullptr;
-    }
+    const Mask* mask = liveMask(object);
     bool showGraphic = mask == nullptr || mask->showMaskGraphic;
     bool isHole = mask != nullptr && mask->inverted;
     UiTraversal::Visit visit{object, placement, clip, holes, showGraphic, isHole};
@@ -37,20 +97,13 @@ void walkObject(GameObject& object, const UiLayout::Placement& placement,
 
     std::optional<glm::vec4> childClip = clip;
     std::size_t holeCount = holes.size();
-    if (mask != nullptr && !mask->inverted) {
-        childClip = intersect(clip, placement.bounds());
-    } else if (isHole) {
-        holes.push_back(placement.bounds());
-    }
-    if (const auto* scroll = object.getComponent<ScrollRect>();
-        scroll != nullptr && scroll->enabled()) {
-        childClip = intersect(childClip, placement.bounds());
-    }
+    enter(object, placement, childClip, holes);
     // A copy, so a visitor that creates or moves objects does not disturb the walk.
     std::vector<Transform*> children = object.transform().children();
     for (Transform* child : children) {
         GameObject& c = child->gameObject();
-        if (!c.activeSelf() || c.isDestroying()) {
+        // A nested canvas is a layer of its own, walked in its turn of the painting order.
+        if (skipped(c) || c.getComponent<Canvas>() != nullptr) {
             continue;
         }
         walkObject(c, UiLayout::childOf(placement, c), childClip, holes, before, after);
@@ -62,31 +115,44 @@ void walkObject(GameObject& object, const UiLayout::Placement& placement,
     }
 }
 
-}  // namespace
-
-std::vector<Canvas*> UiTraversal::canvases() {
-    std::vector<Canvas*> out;
+std::vector<Layer> layers() {
+    std::vector<Layer> out;
     Engine* engine = Engine::currentOrNull();
     if (engine == nullptr) {
         return out;
     }
+    // Components are listed in creation order, which the stable sort keeps among equals.
     engine->forEachComponent([&out](Component& c) {
         auto* canvas = dynamic_cast<Canvas*>(&c);
-        if (canvas != nullptr && !canvas->isDestroying() && canvas->isActiveAndEnabled() &&
-            UiLayout::isCanvasRoot(canvas->gameObject())) {
-            out.push_back(canvas);
+        if (canvas == nullptr || canvas->isDestroying() || !canvas->isActiveAndEnabled()) {
+            return;
+        }
+        Layer layer;
+        layer.canvas = canvas;
+        if (locate(layer)) {
+            out.push_back(std::move(layer));
         }
     });
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
+    std::stable_sort(out.begin(), out.end(), [](const Layer& a, const Layer& b) {
+        return a.canvas->sortingOrder < b.canvas->sortingOrder;
     });
     return out;
 }
 
+}  // namespace
+
+std::vector<Canvas*> UiTraversal::canvases() {
+    std::vector<Canvas*> out;
+    for (const Layer& layer : layers()) {
+        out.push_back(layer.canvas);
+    }
+    return out;
+}
+
 void UiTraversal::walk(const Visitor& before, const Visitor& after) {
-    std::vector<glm::vec4> holes;
-    for (Canvas* canvas : canvases()) {
-        walkObject(canvas->gameObject(), UiLayout::screen(), std::nullopt, holes, before, after);
+    for (Layer& layer : layers()) {
+        walkObject(layer.canvas->gameObject(), layer.placement, layer.clip, layer.holes, before,
+                   after);
     }
 }
 

@@ -14,8 +14,10 @@ class GameObject;
 
 // Walks the running engine's canvases in painting order (lowest sorting order first, creation
 // order among equals), each one's active objects depth-first in child order, with the clip and
-// the holes that masks and scroll views above each object impose. Painting and touch routing
-// share it, so a touch finds exactly what is on screen.
+// the holes that masks and scroll views above each object impose. A canvas inside another is a
+// layer of its own: its subtree is left out of its parent's walk and walked in its own turn,
+// still laid out in its parent's rect and clipped by the masks above it. Painting and touch
+// routing share it, so a touch finds exactly what is on screen.
 class UiTraversal {
 public:
     struct Visit {
@@ -32,7 +34,8 @@ public:
     };
     using Visitor = std::function<void(const Visit&)>;
 
-    // Every active root canvas in painting order.
+    // Every shown canvas, root or nested, in painting order. A disabled canvas hides everything
+    // below it, nested canvases included.
     static std::vector<Canvas*> canvases();
     // `before` runs on an object before its children, `after` (optional) after them.
     static void walk(const Visitor& before, const Visitor& after = nullptr);

@@ -256,5 +256,55 @@ TEST_F(UiPainterTest, MasksClipTheirDescendantsAndInvertedOnesCutAHole) {
     EXPECT_FALSE(batch.runs()[0].clip.has_value());
 }
 
+TEST_F(UiPainterTest, ANestedCanvasPaintsInItsOwnTurnInItsParentsLayout) {
+    GameObject* a = canvas("A", 0);
+    GameObject* b = canvas("B", 5);
+    image("A1", a, {0, 0, 10, 10}, {1, 0, 0, 1});
+    Image* over = image("Over", a, {100, 100, 200, 200}, {0, 1, 0, 1});
+    over->gameObject().addComponent<Canvas>()->sortingOrder = 10;
+    image("OverChild", &over->gameObject(), {0, 0, 10, 10}, {0, 0.5f, 0, 1});
+    image("A2", a, {0, 0, 10, 10}, {1, 0.5f, 0, 1});
+    GameObject* under = GameObject::create("Under", &b->transform());
+    under->addComponent<Canvas>()->sortingOrder = -1;
+    image("U", under, {0, 0, 10, 10}, {1, 1, 0, 1});
+    image("B1", b, {0, 0, 10, 10}, {0, 0, 1, 1});
+
+    Vertices v = painted();
+    ASSERT_EQ(v.size(), 36u);
+    const glm::vec4 expected[] = {{1, 1, 0, 1}, {1, 0, 0, 1}, {1, 0.5f, 0, 1},
+                                  {0, 0, 1, 1}, {0, 1, 0, 1}, {0, 0.5f, 0, 1}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(v[i * 6].color, expected[i]) << "quad " << i;
+    }
+    // Still laid out inside its parent's rect.
+    EXPECT_EQ(bounds(Vertices(v.begin() + 30, v.end())), glm::vec4(100, 100, 110, 110));
+
+    // Disabled, a nested canvas hides its subtree as a disabled root does.
+    over->gameObject().getComponent<Canvas>()->setEnabled(false);
+    EXPECT_EQ(painted().size(), 24u);
+}
+
+TEST_F(UiPainterTest, MasksAboveANestedCanvasStillClipIt) {
+    GameObject* c = canvas("C", 0);
+    GameObject* d = canvas("D", 2);
+    Image* maskImage = image("Mask", c, {100, 100, 300, 300}, {1, 1, 1, 1});
+    maskImage->gameObject().addComponent<Mask>()->showMaskGraphic = false;
+    Image* inner = image("Inner", &maskImage->gameObject(), {0, 0, 400, 400}, {1, 0, 0, 1});
+    inner->gameObject().addComponent<Canvas>()->sortingOrder = 4;
+    // Two canvases down, the mask still applies.
+    Image* deep = image("Deep", &inner->gameObject(), {50, 0, 400, 400}, {0, 1, 0, 1});
+    deep->gameObject().addComponent<Canvas>()->sortingOrder = 3;
+    image("Other", d, {0, 0, 10, 10}, {0, 0, 1, 1});
+
+    painted();
+    // D paints first, unclipped; then Deep and Inner share the mask's clip and so a run.
+    ASSERT_EQ(batch.runs().size(), 2u);
+    EXPECT_FALSE(batch.runs()[0].clip.has_value());
+    EXPECT_EQ(batch.runs()[1].clip, glm::vec4(100, 100, 300, 300));
+    EXPECT_EQ(batch.runs()[1].count, 12u);
+    EXPECT_EQ(batch.vertices()[6].color, glm::vec4(0, 1, 0, 1)) << "order 3 before order 4";
+    EXPECT_EQ(batch.vertices()[12].color, glm::vec4(1, 0, 0, 1));
+}
+
 }  // namespace
 }  // namespace glintmoor

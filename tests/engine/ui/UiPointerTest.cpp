@@ -85,6 +85,24 @@ TEST_F(UiPointerTest, TheTopmostCanvasWinsAndAGraphicWithoutAControlStillBlocks)
     EXPECT_EQ(journal, (Strings{"Over.click", "Under.click", "surface.down", "surface.up"}));
 }
 
+TEST_F(UiPointerTest, ANestedCanvasTakesTouchesByItsOwnOrder) {
+    GameObject* low = canvas("Low", 0);
+    GameObject* mid = canvas("Mid", 3);
+    GameObject* raised = GameObject::create("Raised", &low->transform());
+    raised->addComponent<Canvas>()->sortingOrder = 5;
+    button("Nested", raised, {100, 100, 300, 300});
+    button("Mid", mid, {0, 0, 500, 500});
+    button("Base", low, {600, 600, 900, 900});
+    GameObject* sunk = GameObject::create("Sunk", &mid->transform());
+    sunk->addComponent<Canvas>()->sortingOrder = -1;
+    button("Sunk", sunk, {600, 600, 900, 900});
+
+    tap({150, 150});
+    tap({50, 50});
+    tap({700, 700});
+    EXPECT_EQ(journal, (Strings{"Nested.click", "Mid.click", "Base.click"}));
+}
+
 TEST_F(UiPointerTest, GraphicsThatDoNotCatchLetTouchesThrough) {
     GameObject* c = canvas("C", 0);
     Button* b = button("B", c, {0, 0, 500, 500});
