@@ -31,6 +31,7 @@
 #include "game/level_objects/Tnt.h"
 #include "game/level_objects/Water.h"
 #include "game/services/analytics/AnalyticsImp.h"
+#include "game/ui/PageView.h"
 #include "game/ui/dialogs/DialogTypes.h"
 
 namespace glintmoor {
@@ -45,6 +46,7 @@ void GameSetup::registerTypes() {
     // The level framework: controllers, covers, start-up, the hand base, the rescue targets.
     BaseController::registerType(registry);
     ComposeStandIn::registerType(registry);
+    PageView::registerType(registry);
     GameController::registerType(registry);
     LoadingController::registerType(registry);
     Splash::registerType(registry);
