@@ -17,15 +17,8 @@ void HandIce::registerType(ComponentRegistry& registry) {
 void HandIce::onPointerDown() {
     Hand::onPointerDown();
     updateDir();
-    if (laser) {
-        Object::destroy(&laser->gameObject());
-    }
-    laser.reset();
     // Under the hand's own object, not the turning arm: the line is aimed by its end points.
-    if (GameObject* beam =
-            HandRay::createBeam(laserPrefab.path, shootAnchor.get(), gameObject().transform())) {
-        laser = beam->getComponent<Hovl_Laser_new1>();
-    }
+    HandRay::renewBeam(laser, laserPrefab.path, shootAnchor.get(), gameObject().transform());
     check();
     if (laser) {
         laser->updateStatus(GameController::getTouchPos());

@@ -8,15 +8,8 @@ namespace glintmoor {
 void HandParticleRay::onPointerDown() {
     Hand::onPointerDown();
     updateDir();
-    if (laser) {
-        Object::destroy(&laser->gameObject());
-    }
-    laser.reset();
     // The beam follows the finger by itself from now on.
-    if (GameObject* beam =
-            HandRay::createBeam(laserPrefab.path, shootAnchor.get(), gameObject().transform())) {
-        laser = beam->getComponent<Hovl_Laser2_new>();
-    }
+    HandRay::renewBeam(laser, laserPrefab.path, shootAnchor.get(), gameObject().transform());
     check();
 }
 

@@ -3,11 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace glintmoor {
 
-class GameObject;
 class Transform;
 
 // What the pointing hands share: the ray from the tip of the arm through the finger's point on
@@ -34,6 +35,19 @@ public:
     // made.
     static GameObject* createBeam(const std::string& laserPrefab, const GameObject* shootAnchor,
                                   Transform& parent);
+    // A new shot's beam in place of the last one: the old beam's object goes at once and
+    // `laser` names the new beam's component, or nothing when it cannot be made.
+    template <class Beam>
+    static void renewBeam(Ref<Beam>& laser, const std::string& laserPrefab,
+                          const GameObject* shootAnchor, Transform& parent) {
+        if (laser) {
+            Object::destroy(&laser->gameObject());
+        }
+        laser.reset();
+        if (GameObject* beam = createBeam(laserPrefab, shootAnchor, parent)) {
+            laser = beam->getComponent<Beam>();
+        }
+    }
 };
 
 }  // namespace glintmoor

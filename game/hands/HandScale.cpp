@@ -19,14 +19,7 @@ void HandScale::onPointerDown() {
     Hand::onPointerDown();
     inDrag = true;
     updateDir();
-    if (laser) {
-        Object::destroy(&laser->gameObject());
-    }
-    laser.reset();
-    if (GameObject* beam =
-            HandRay::createBeam(laserPrefab.path, shootAnchor.get(), gameObject().transform())) {
-        laser = beam->getComponent<Hovl_Laser2_new>();
-    }
+    HandRay::renewBeam(laser, laserPrefab.path, shootAnchor.get(), gameObject().transform());
 }
 
 void HandScale::onDrag() {
