@@ -18,6 +18,7 @@ bool parseNumber(const std::string& text, T& out) {
 const char* CommandLine::usage() {
     return "usage: glintmoor [--headless | --screenshot FILE | --screenshot-at FRAME:FILE ...]\n"
            "                 [--scene NAME] [--hand TYPE] [--script FILE] [--until-end]\n"
+           "                 [--until-idle]\n"
            "                 [--frames N] [--seed N] [--pref KEY=VALUE ...]\n"
            "Without --headless or a screenshot option the game opens its window.\n"
            "  --headless     run without window or audio on a virtual clock at 60 frames a\n"
@@ -34,6 +35,9 @@ const char* CommandLine::usage() {
            "                 the scene loads: no small level won yet, theme 1 or 2 at random\n"
            "  --script FILE  replay the timed touches of FILE\n"
            "  --until-end    stop 3 seconds after the level is won or failed\n"
+           "  --until-idle   stop once the script has been played through and, for 3\n"
+           "                 seconds after, nothing but log lines has happened (a script\n"
+           "                 with awaits, or this option, runs up to 36000 frames)\n"
            "  --frames N     stop after N frames (default 600, with --until-end 3600; the\n"
            "                 window: until it is closed)\n"
            "  --seed N       seed the game's random generator (default 0; the window: a\n"
@@ -42,7 +46,7 @@ const char* CommandLine::usage() {
            "                 write a saved-game key before the game starts (a whole number is\n"
            "                 stored as a number); may be repeated; smallLevel_ICE=2 starts\n"
            "                 past the tutorials\n"
-           "--script and --until-end need --headless or a screenshot option.\n"
+           "--script, --until-end and --until-idle need --headless or a screenshot option.\n"
            "\n"
            "A script is a JSON object:\n"
            "  {\"space\": \"plane\" | \"screen\",\n"
@@ -50,8 +54,14 @@ const char* CommandLine::usage() {
            "               {\"time\": 0.6, \"move\": [x, y]},\n"
            "               {\"time\": 0.7, \"up\": true},\n"
            "               {\"time\": 1.0, \"drag\": [[x0, y0], [x1, y1], ...], \"duration\": "
-           "0.5}]}\n"
-           "Times are seconds from the start of the run, in order. \"plane\" (the default) places\n"
+           "0.5},\n"
+           "               {\"time\": 1.2, \"tap\": [x, y]}, {\"time\": 1.4, \"tap\": "
+           "\"Panel/Next\"},\n"
+           "               {\"await\": {\"event\": \"sceneLoaded\", \"scene\": \"ALevel1\"}},\n"
+           "               {\"time\": 0, \"include\": \"LevelSolutions/ALevel1_ICE\"}]}\n"
+           "Times are seconds from the start of the run, or from the moment the last await was\n"
+           "met (a printed line with that event and fields), in order. \"plane\" (the default) "
+           "places\n"
            "points at world x, y on the plane z = 0, seen through the main camera; \"screen\"\n"
            "takes pixels from the bottom-left corner, y up. A drag goes down at its first point,\n"
            "moves along its points once a frame for its duration, and goes up at the last.\n"
@@ -131,6 +141,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             options.prefs.push_back({v->substr(0, equals), v->substr(equals + 1)});
         } else if (arg == "--until-end") {
             options.untilEnd = true;
+        } else if (arg == "--until-idle") {
+            options.untilIdle = true;
         } else if (arg == "--screenshot") {
             const std::string* v = value("a picture file");
             if (v == nullptr) {
@@ -173,6 +185,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             error = "--until-end needs --headless or a screenshot option";
             return std::nullopt;
         }
+        if (options.untilIdle) {
+            error = "--until-idle needs --headless or a screenshot option";
+            return std::nullopt;
+        }
     }
     int lastShot = 0;
     for (const Shot& shot : options.screenshotsAt) {
@@ -183,7 +199,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 std::to_string(options.frames);
         return std::nullopt;
     }
-    if (options.frames < 0 && lastShot > 0 && options.screenshot.empty() && !options.untilEnd) {
+    if (options.frames < 0 && lastShot > 0 && options.screenshot.empty() && !options.untilEnd &&
+        !options.untilIdle) {
         options.frames = lastShot;
     }
     return options;

@@ -23,6 +23,8 @@ public:
     std::string script;
     // Stop a few seconds after the level is won or failed.
     bool untilEnd = false;
+    // Stop once the script has been played through and the game has settled.
+    bool untilIdle = false;
     bool help = false;
     // Saved-game keys written before the game starts ("smallLevel_ICE=2" starts past the
     // tutorials); a whole-number value is stored as a number, anything else as text.

@@ -96,6 +96,9 @@ void EventPrinter::emit(const std::string& event, nlohmann::ordered_json fields)
     }
     // Scene names and log text come from content; a stray invalid byte must not throw.
     out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    if (onLine) {
+        onLine(line);
+    }
 }
 
 }  // namespace glintmoor

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -30,6 +31,9 @@ public:
 
     void emit(const std::string& event,
               nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+
+    // Told every line after it is written, with its fields.
+    std::function<void(const nlohmann::ordered_json&)> onLine;
 
     // The frame of the first levelWon or levelFailed line, if one was written.
     std::optional<std::uint64_t> levelEndFrame() const { return levelEndFrame_; }

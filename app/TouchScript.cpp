@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/data/Resources.h"
@@ -20,20 +19,24 @@ bool readPoint(const nlohmann::json& v, glm::vec2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
         return false;
     }
-    out = {v[0].get<float>(), v[1].get<float>()};
-    return std::isfinite(out.x) && std::isfinite(out.y);
+    const double x = v[0].get<double>();
+    const double y = v[1].get<double>();
+    // Points far outside any screen or level only make beams and drags absurdly long.
+    constexpr double kFar = 1e6;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > kFar || std::abs(y) > kFar) {
+        return false;
+    }
+    out = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
 }
 
 bool isTime(const nlohmann::json& v) {
-    return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0.0;
+    return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0.0 &&
+           v.get<double>() <= TouchScript::kMaxSeconds;
 }
 
-// Reads one item of "touches"; `error` is set without the file and item prefix.
+// Reads one touch item of "touches"; `error` is set without the file and item prefix.
 std::optional<TouchScript::Step> readStep(const nlohmann::json& item, std::string& error) {
-    if (!item.is_object()) {
-        error = "expected an object";
-        return std::nullopt;
-    }
     TouchScript::Step step;
     int actions = 0;
     for (const auto& [key, value] : item.items()) {
@@ -57,6 +60,18 @@ std::optional<TouchScript::Step> readStep(const nlohmann::json& item, std::strin
             step.kind = Kind::Up;
             if (value != true) {
                 error = "\"up\" must be true";
+                return std::nullopt;
+            }
+        } else if (key == "tap") {
+            ++actions;
+            step.kind = Kind::Tap;
+            glm::vec2 p;
+            if (value.is_string() && !value.get<std::string>().empty()) {
+                step.target = value.get<std::string>();
+            } else if (readPoint(value, p)) {
+                step.points = {p};
+            } else {
+                error = "\"tap\" needs a point [x, y] or the name of an object";
                 return std::nullopt;
             }
         } else if (key == "drag") {
@@ -84,7 +99,9 @@ std::optional<TouchScript::Step> readStep(const nlohmann::json& item, std::strin
         return std::nullopt;
     }
     if (actions != 1) {
-        error = "needs exactly one of \"down\", \"move\", \"up\" and \"drag\"";
+        error =
+            "needs exactly one of \"down\", \"move\", \"up\", \"tap\", \"drag\", \"await\" and "
+            "\"include\"";
         return std::nullopt;
     }
     if (step.kind == Kind::Drag) {
@@ -99,6 +116,176 @@ std::optional<TouchScript::Step> readStep(const nlohmann::json& item, std::strin
     }
     return step;
 }
+
+std::optional<TouchScript::Await> readAwait(const nlohmann::json& item, std::string& error) {
+    if (item.size() != 1) {
+        error = "an \"await\" stands alone in its item";
+        return std::nullopt;
+    }
+    const nlohmann::json& value = item["await"];
+    if (!value.is_object() || !value.contains("event") || !value["event"].is_string()) {
+        error = "\"await\" needs an object with an \"event\" name";
+        return std::nullopt;
+    }
+    TouchScript::Await await;
+    for (const auto& [key, field] : value.items()) {
+        if (key == "event") {
+            await.event = field.get<std::string>();
+        } else {
+            await.fields[key] = field;
+        }
+    }
+    return await;
+}
+
+// Reads a "touches" list into `script`, after what is already there. Included scripts come
+// through here too, with their times moved by `offset` and their own space.
+class ItemReader {
+public:
+    ItemReader(TouchScript& script, std::string& error) : script_(script), error_(error) {}
+
+    bool read(const nlohmann::json& touches, const std::string& file, TouchScript::Space space,
+              double offset, bool included) {
+        for (std::size_t i = 0; i < touches.size(); ++i) {
+            const std::string where = file + ": touches[" + std::to_string(i) + "]: ";
+            const nlohmann::json& item = touches[i];
+            if (!item.is_object()) {
+                error_ = where + "expected an object";
+                return false;
+            }
+            if (item.contains("await")) {
+                if (included) {
+                    error_ = where + "an included script cannot wait";
+                    return false;
+                }
+                std::string itemError;
+                std::optional<TouchScript::Await> await = readAwait(item, itemError);
+                if (!await) {
+                    error_ = where + itemError;
+                    return false;
+                }
+                if (down_) {
+                    error_ = where + "the finger is still down";
+                    return false;
+                }
+                script_.segments.push_back({std::move(await), {}});
+                earliest_ = 0.0;
+                continue;
+            }
+            if (item.contains("include")) {
+                if (!readInclude(item, where, offset, included)) {
+                    return false;
+                }
+                continue;
+            }
+            std::string itemError;
+            std::optional<TouchScript::Step> step = readStep(item, itemError);
+            if (!step) {
+                error_ = where + itemError;
+                return false;
+            }
+            step->time += offset;
+            step->space = space;
+            if (step->time < earliest_ - kTimeEpsilon) {
+                error_ = where + "time " + item["time"].dump() +
+                         " is before the end of the item before it";
+                return false;
+            }
+            const bool needsDown = step->kind == Kind::Move || step->kind == Kind::Up;
+            if (needsDown != down_) {
+                error_ = where + (down_ ? "the finger is already down" : "the finger is not down");
+                return false;
+            }
+            if (step->time + step->duration > TouchScript::kMaxSeconds) {
+                error_ = where + "the script runs past " +
+                         std::to_string(static_cast<int>(TouchScript::kMaxSeconds)) + " s";
+                return false;
+            }
+            down_ = step->kind == Kind::Down || step->kind == Kind::Move;
+            earliest_ = step->time + step->duration;
+            script_.segments.back().steps.push_back(std::move(*step));
+        }
+        return true;
+    }
+
+private:
+    bool readInclude(const nlohmann::json& item, const std::string& where, double offset,
+                     bool included) {
+        if (included) {
+            error_ = where + "an included script cannot include another";
+            return false;
+        }
+        for (const auto& [key, value] : item.items()) {
+            if (key != "include" && key != "time") {
+                error_ = where + "unknown key \"" + key + "\"";
+                return false;
+            }
+        }
+        const nlohmann::json& name = item["include"];
+        if (!name.is_string() || name.get<std::string>().empty()) {
+            error_ = where + "\"include\" needs the content path of a script";
+            return false;
+        }
+        double at = 0.0;
+        if (item.contains("time")) {
+            if (!isTime(item["time"])) {
+                error_ = where + "\"time\" must be a number of seconds, 0 or more";
+                return false;
+            }
+            at = item["time"].get<double>();
+        }
+        const std::string path = name.get<std::string>();
+        std::optional<std::string> text = Resources::loadText(path);
+        if (!text) {
+            error_ = where + "no script \"" + path + "\" in the content";
+            return false;
+        }
+        std::string jsonError;
+        std::optional<nlohmann::json> document = Resources::parseJson(*text, jsonError);
+        TouchScript::Space space = TouchScript::Space::Plane;
+        if (!document || !readHeader(*document, space, jsonError)) {
+            error_ = where + path + ": " + jsonError;
+            return false;
+        }
+        if (!read((*document)["touches"], path, space, offset + at, true)) {
+            error_ = where + error_;
+            return false;
+        }
+        return true;
+    }
+
+    TouchScript& script_;
+    std::string& error_;
+    bool down_ = false;
+    double earliest_ = 0.0;
+
+public:
+    // The document's "space" and a check that "touches" is a list.
+    static bool readHeader(const nlohmann::json& document, TouchScript::Space& space,
+                           std::string& error) {
+        if (!document.is_object() || !document.contains("touches") ||
+            !document["touches"].is_array()) {
+            error = "expected an object with a \"touches\" list";
+            return false;
+        }
+        for (const auto& [key, value] : document.items()) {
+            if (key == "space") {
+                if (value == "plane") {
+                    space = TouchScript::Space::Plane;
+                } else if (value == "screen") {
+                    space = TouchScript::Space::Screen;
+                } else {
+                    error = "\"space\" must be \"plane\" or \"screen\"";
+                    return false;
+                }
+            } else if (key != "touches") {
+                error = "unknown key \"" + key + "\"";
+                return false;
+            }
+        }
+        return true;
+    }
+};
 
 // The point a fraction u of the way along the polyline, measured by length.
 glm::vec2 along(const std::vector<glm::vec2>& points, double u) {
@@ -122,6 +309,25 @@ glm::vec2 along(const std::vector<glm::vec2>& points, double u) {
 
 }  // namespace
 
+bool TouchScript::Await::matches(const nlohmann::ordered_json& line) const {
+    if (line.value("event", std::string()) != event) {
+        return false;
+    }
+    for (const auto& [key, value] : fields.items()) {
+        auto found = line.find(key);
+        if (found == line.end() || nlohmann::json(*found) != value) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string TouchScript::Await::describe() const {
+    nlohmann::json all = fields;
+    all["event"] = event;
+    return all.dump();
+}
+
 std::optional<TouchScript> TouchScript::load(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -141,88 +347,66 @@ std::optional<TouchScript> TouchScript::parse(const std::string& text, const std
         error = file + ": " + jsonError;
         return std::nullopt;
     }
-    if (!document->is_object() || !document->contains("touches") ||
-        !(*document)["touches"].is_array()) {
-        error = file + ": expected an object with a \"touches\" list";
+    TouchScript script;
+    if (!ItemReader::readHeader(*document, script.space, jsonError)) {
+        error = file + ": " + jsonError;
         return std::nullopt;
     }
-    TouchScript script;
-    for (const auto& [key, value] : document->items()) {
-        if (key == "space") {
-            if (value == "plane") {
-                script.space = Space::Plane;
-            } else if (value == "screen") {
-                script.space = Space::Screen;
-            } else {
-                error = file + ": \"space\" must be \"plane\" or \"screen\"";
-                return std::nullopt;
-            }
-        } else if (key != "touches") {
-            error = file + ": unknown key \"" + key + "\"";
-            return std::nullopt;
-        }
-    }
-    const nlohmann::json& touches = (*document)["touches"];
-    bool down = false;
-    double earliest = 0.0;
-    for (std::size_t i = 0; i < touches.size(); ++i) {
-        const std::string where = file + ": touches[" + std::to_string(i) + "]: ";
-        std::string itemError;
-        std::optional<Step> step = readStep(touches[i], itemError);
-        if (!step) {
-            error = where + itemError;
-            return std::nullopt;
-        }
-        if (step->time < earliest) {
-            error = where + "time " + touches[i]["time"].dump() +
-                    " is before the end of the item before it";
-            return std::nullopt;
-        }
-        const bool needsDown = step->kind == Kind::Move || step->kind == Kind::Up;
-        if (needsDown != down) {
-            error = where + (down ? "the finger is already down" : "the finger is not down");
-            return std::nullopt;
-        }
-        down = step->kind == Kind::Down || step->kind == Kind::Move;
-        earliest = step->time + step->duration;
-        script.steps.push_back(std::move(*step));
+    script.segments.push_back({});
+    ItemReader reader(script, error);
+    if (!reader.read((*document)["touches"], file, script.space, 0.0, false)) {
+        return std::nullopt;
     }
     return script;
 }
 
-std::vector<TouchScript::Event> TouchScript::expand(double frameSeconds) const {
-    auto frameOf = [frameSeconds](double time) {
+std::vector<TouchScript::Event> TouchScript::expand(const Segment& segment, double frameSeconds,
+                                                    std::uint64_t base) {
+    auto frameOf = [frameSeconds, base](double time) {
         double frames = std::ceil(time / frameSeconds - kTimeEpsilon);
-        return static_cast<std::uint64_t>(std::max(1.0, frames));
+        return base + static_cast<std::uint64_t>(std::max(1.0, frames));
     };
     using PointerKind = Input::PointerEvent::Kind;
     std::vector<Event> events;
-    for (const Step& step : steps) {
-        const std::uint64_t frame = frameOf(step.time);
+    for (const Step& step : segment.steps) {
+        // A tap's release takes a frame of its own, which the next item may not overtake.
+        const std::uint64_t frame =
+            std::max(frameOf(step.time), events.empty() ? base : events.back().frame);
+        auto add = [&](std::uint64_t f, PointerKind kind, glm::vec2 point) {
+            events.push_back({f, kind, point, step.target, step.space});
+        };
         switch (step.kind) {
             case Kind::Down:
-                events.push_back({frame, PointerKind::Down, step.points.front()});
+                add(frame, PointerKind::Down, step.points.front());
                 break;
             case Kind::Move:
-                events.push_back({frame, PointerKind::Move, step.points.front()});
+                add(frame, PointerKind::Move, step.points.front());
                 break;
             case Kind::Up: {
-                glm::vec2 last = events.empty() ? glm::vec2(0.0f) : events.back().point;
-                events.push_back({frame, PointerKind::Up, last});
+                const Event* last = events.empty() ? nullptr : &events.back();
+                events.push_back({frame, PointerKind::Up, last ? last->point : glm::vec2(0.0f),
+                                  last ? last->target : std::string(),
+                                  last ? last->space : step.space});
+                break;
+            }
+            case Kind::Tap: {
+                const glm::vec2 point = step.points.empty() ? glm::vec2(0.0f) : step.points.front();
+                add(frame, PointerKind::Down, point);
+                add(frame + 1, PointerKind::Up, point);
                 break;
             }
             case Kind::Drag: {
-                events.push_back({frame, PointerKind::Down, step.points.front()});
-                const std::uint64_t end = frameOf(step.time + step.duration);
+                add(frame, PointerKind::Down, step.points.front());
+                const std::uint64_t end = std::max(frame, frameOf(step.time + step.duration));
                 if (end == frame) {
-                    events.push_back({frame, PointerKind::Move, step.points.back()});
+                    add(frame, PointerKind::Move, step.points.back());
                 }
                 for (std::uint64_t f = frame + 1; f <= end; ++f) {
-                    double u = (static_cast<double>(f) * frameSeconds - step.time) / step.duration;
-                    events.push_back(
-                        {f, PointerKind::Move, along(step.points, std::clamp(u, 0.0, 1.0))});
+                    double u =
+                        (static_cast<double>(f - base) * frameSeconds - step.time) / step.duration;
+                    add(f, PointerKind::Move, along(step.points, std::clamp(u, 0.0, 1.0)));
                 }
-                events.push_back({end, PointerKind::Up, step.points.back()});
+                add(end, PointerKind::Up, step.points.back());
                 break;
             }
         }

@@ -21,6 +21,13 @@ constexpr const char* kTouchScene = R"({"objects": [
         {"type": "ButtonOpenDialog", "dialogType": "Fail", "showType": "OVER_CURRENT"}]},
     {"name": "OpenWin", "components": [{"type": "Button"},
         {"type": "ButtonOpenDialog", "dialogType": "Win", "showType": "OVER_CURRENT"}]},
+    {"name": "Corner", "components": [{"type": "Canvas", "sortingOrder": 5}], "children": [
+        {"name": "OpenFailButton", "components": [
+            {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+             "anchoredPosition": [-40, -60], "sizeDelta": [150, 150]},
+            {"type": "Image", "color": [1, 1, 1, 1]},
+            {"type": "Button", "onClick": [{"object": "OpenFail", "component": "Button",
+                                            "method": "click"}]}]}]},
     {"name": "TouchArea", "components": [{"type": "TouchSurface",
         "onPointerDown": [{"object": "OpenFail", "component": "Button", "method": "click"}],
         "onDrag": [{"object": "DialogController", "component": "DialogController",
@@ -62,6 +69,19 @@ protected:
             dir.write(file, seeThroughDialog(type));
         }
         dir.write("content/scenes/TouchDialogs.json", kTouchScene);
+        dir.write("content/Scripts/PressAndRelease.json",
+                  R"({"touches": [{"time": 0.1, "down": [0, 0]}, {"time": 0.2, "up": true}]})");
+    }
+
+    // "frame type option" of every dialog shown.
+    static std::vector<std::string> dialogsShown(const ProgramRun& run) {
+        std::vector<std::string> shown;
+        for (const auto& line : eventsOf(run, "dialogShown")) {
+            shown.push_back(std::to_string(line["frame"].get<int>()) + " " +
+                            line["type"].get<std::string>() + " " +
+                            line["option"].get<std::string>());
+        }
+        return shown;
     }
 
     std::string script(const std::string& name, const std::string& text) {
@@ -106,6 +126,60 @@ TEST_F(TouchScriptTest, TouchesAndDragsReachTheSurfaceOnTheirFrames) {
     EXPECT_EQ(first.out, second.out);
 }
 
+// Awaits hold the items after them until a printed line matches, and time them from that
+// frame; an include plays a content script there; a tap on an object lands on it, not on the
+// surface under the finger's last place.
+TEST_F(TouchScriptTest, AwaitsIncludesAndTapsOnObjectsFollowWhatTheGamePrints) {
+    const std::string file = script("await.json", R"({"touches": [
+        {"await": {"event": "sceneLoaded", "scene": "TouchDialogs"}},
+        {"time": 0.1, "tap": [0, 0]},
+        {"await": {"event": "dialogShown", "type": "Win", "option": "OVER_CURRENT"}},
+        {"time": 0.5, "include": "Scripts/PressAndRelease"},
+        {"await": {"event": "dialogShown", "type": "Win", "option": "OVER_CURRENT"}},
+        {"time": 1.0, "tap": "Corner/OpenFailButton"}]})");
+    ProgramRun run = this->run(
+        {"--headless", "--scene", "TouchDialogs", "--script", file, "--until-idle", "--seed", "5"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    // The tap goes down in frame 6 (Fail) and up in 7 (Win); the include's press comes 0.5 +
+    // 0.1 s after 7, in frame 43, and its release 6 frames later; the tap on the corner button,
+    // a second after the release, opens Fail as it is released (frame 110), and nothing
+    // reaches the surface under it (which would open Fail on the press and Win on release).
+    EXPECT_EQ(dialogsShown(run),
+              (std::vector<std::string>{"6 Fail OVER_CURRENT", "7 Win OVER_CURRENT",
+                                        "43 Fail OVER_CURRENT", "49 Win OVER_CURRENT",
+                                        "110 Fail OVER_CURRENT"}))
+        << run.out;
+    // Idle: three seconds after the last line that was not a log line.
+    EXPECT_EQ(eventsOf(run, "end").front()["frame"], 110 + 180) << run.out;
+}
+
+TEST_F(TouchScriptTest, AScriptThatCannotBePlayedToItsEndExitsWithOne) {
+    struct Case {
+        const char* text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"touches": [{"await": {"event": "dialogShown", "type": "Brush"}},
+                         {"time": 0, "tap": [0, 0]}]})",
+         "still waited for {\"event\":\"dialogShown\",\"type\":\"Brush\"}"},
+        {R"({"touches": [{"time": 0.1, "tap": "Corner/NoSuchButton"}]})",
+         "taps \"Corner/NoSuchButton\", which is not on screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ProgramRun run = this->run({"--headless", "--scene", "TouchDialogs", "--script",
+                                    script("stuck.json", c.text), "--frames", "120"});
+        EXPECT_EQ(run.exitCode, 1);
+        std::string errors;
+        for (const auto& log : eventsOf(run, "log")) {
+            if (log["level"] == "error") {
+                errors += log["message"].get<std::string>() + "\n";
+            }
+        }
+        EXPECT_NE(errors.find(c.message), std::string::npos) << run.out;
+    }
+}
+
 TEST_F(TouchScriptTest, ABrokenScriptExitsWithTwoNamingTheFileAndTheItem) {
     struct Case {
         const char* text;
@@ -129,6 +203,16 @@ TEST_F(TouchScriptTest, ABrokenScriptExitsWithTwoNamingTheFileAndTheItem) {
         {R"({"touches": [{"time": 0, "down": [0, 0], "up": true}]})",
          "touches[0]: needs exactly one"},
         {R"({"touches": [{"time": 0, "donw": [0, 0]}]})", "touches[0]: unknown key \"donw\""},
+        {R"({"touches": [{"time": 0, "drag": [[0, 0], [1, 1]], "duration": 1e7}]})",
+         "touches[0]: a drag needs"},
+        {R"({"touches": [{"time": 0, "down": [0, 0]}, {"await": {"event": "end"}}]})",
+         "touches[1]: the finger is still down"},
+        {R"({"touches": [{"await": {"scene": "Compose"}}]})", "touches[0]: \"await\" needs"},
+        {R"({"touches": [{"time": 0, "tap": 3}]})", "touches[0]: \"tap\" needs"},
+        {R"({"touches": [{"include": "Scripts/None"}]})", "touches[0]: no script \"Scripts/None\""},
+        {R"({"touches": [{"time": 0.05, "down": [0, 0]},
+                         {"include": "Scripts/PressAndRelease"}]})",
+         "touches[1]: Scripts/PressAndRelease: touches[0]: the finger is already down"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].text);
