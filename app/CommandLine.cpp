@@ -15,10 +15,37 @@ bool parseNumber(const std::string& text, T& out) {
 
 }  // namespace
 
+bool CommandLine::takeRecorded(const TouchScript::Options& recorded, std::string& error) {
+    if (scene.empty() && recorded.scene) {
+        scene = *recorded.scene;
+    }
+    if (!hand && recorded.hand) {
+        hand = HandTypeFromName(*recorded.hand);
+        if (!hand) {
+            error = "options: \"hand\" must be ICE, DRAW, HIDE, FIRE or ZOOMIN, not \"" +
+                    *recorded.hand + "\"";
+            return false;
+        }
+    }
+    if (!seedGiven && recorded.seed) {
+        seed = *recorded.seed;
+        seedGiven = true;
+    }
+    std::vector<Pref> merged;
+    for (const auto& [key, value] : recorded.prefs) {
+        merged.push_back({key, value});
+    }
+    merged.insert(merged.end(), prefs.begin(), prefs.end());
+    prefs = std::move(merged);
+    recordedClock = recorded.clock;
+    recordedScreen = recorded.screen;
+    return true;
+}
+
 const char* CommandLine::usage() {
     return "usage: glintmoor [--headless | --screenshot FILE | --screenshot-at FRAME:FILE ...]\n"
            "                 [--scene NAME] [--hand TYPE] [--script FILE] [--until-end]\n"
-           "                 [--until-idle]\n"
+           "                 [--until-idle] [--record FILE | --replay FILE]\n"
            "                 [--frames N] [--seed N] [--pref KEY=VALUE ...]\n"
            "Without --headless or a screenshot option the game opens its window.\n"
            "  --headless     run without window or audio on a virtual clock at 60 frames a\n"
@@ -38,6 +65,10 @@ const char* CommandLine::usage() {
            "  --until-idle   stop once the script has been played through and, for 3\n"
            "                 seconds after, nothing but log lines has happened (a script\n"
            "                 with awaits, or this option, runs up to 36000 frames)\n"
+           "  --record FILE  the window: write what the player does (touches, the back key, "
+           "typing)\n"
+           "                 as a script that `--headless --script FILE` replays exactly\n"
+           "  --replay FILE  the window: play a recording back at real speed\n"
            "  --frames N     stop after N frames (default 600, with --until-end 3600; the\n"
            "                 window: until it is closed)\n"
            "  --seed N       seed the game's random generator (default 0; the window: a\n"
@@ -143,6 +174,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             options.untilEnd = true;
         } else if (arg == "--until-idle") {
             options.untilIdle = true;
+        } else if (arg == "--record" || arg == "--replay") {
+            const std::string* v = value("a script file");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (v->empty()) {
+                error = arg + " needs a file name";
+                return std::nullopt;
+            }
+            (arg == "--record" ? options.record : options.replay) = *v;
         } else if (arg == "--screenshot") {
             const std::string* v = value("a picture file");
             if (v == nullptr) {
@@ -171,6 +212,19 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if ((!options.record.empty() || !options.replay.empty()) &&
+        (options.headless || options.screenshotMode())) {
+        error = "--record and --replay are for the window; a headless run replays with --script";
+        return std::nullopt;
+    }
+    if (!options.record.empty() && !options.replay.empty()) {
+        error = "--record and --replay cannot be given together";
+        return std::nullopt;
+    }
+    if (!options.replay.empty() && !options.script.empty()) {
+        error = "--replay plays its own file; it takes no --script";
+        return std::nullopt;
     }
     if (options.headless && options.screenshotMode()) {
         error = "--headless draws nothing, so it cannot take a screenshot";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TouchScript.h"
 #include "game/compose/HandType.h"
 
 namespace glintmoor {
@@ -45,6 +46,19 @@ public:
     std::string screenshot;
     std::vector<Shot> screenshotsAt;
     bool screenshotMode() const { return !screenshot.empty() || !screenshotsAt.empty(); }
+
+    // The windowed game writes what the player does to this file as a script (--record).
+    std::string record;
+    // The windowed game plays this recording back at real speed (--replay).
+    std::string replay;
+
+    // What a recorded script keeps of its run: the scene, hand, seed, prefs, clock and screen
+    // apply where the command line gives none of its own (its prefs come first). False, with
+    // `error`, when the recorded hand is not a hand type.
+    bool takeRecorded(const TouchScript::Options& recorded, std::string& error);
+    // The recorded clock and screen, for the driver and the windowed game.
+    std::optional<std::pair<double, std::int64_t>> recordedClock;
+    std::optional<std::pair<int, int>> recordedScreen;
 
     // nullopt and `error` set when the arguments are malformed.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args,

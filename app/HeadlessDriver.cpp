@@ -5,16 +5,14 @@
 
 #include "app/EventPrinter.h"
 #include "app/GameLaunch.h"
+#include "app/ScriptPlayer.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/InputRouter.h"
-#include "engine/ui/RectTransform.h"
 
 namespace glintmoor {
 
@@ -22,96 +20,29 @@ HeadlessDriver::HeadlessDriver(const CommandLine& options, std::optional<TouchSc
                                std::ostream& out, FramePresenter* presenter)
     : options_(options), script_(std::move(script)), out_(out), presenter_(presenter) {}
 
-std::optional<glm::vec2> HeadlessDriver::screenPoint(const TouchScript::Event& event) const {
-    if (!event.target.empty()) {
-        GameObject* object = GameObject::find(event.target);
-        if (object == nullptr) {
-            return std::nullopt;
-        }
-        if (RectTransform::of(*object) != nullptr) {
-            const glm::vec4 rect = RectTransform::of(*object)->screenRect();
-            return glm::vec2((rect.x + rect.z) * 0.5f, (rect.y + rect.w) * 0.5f);
-        }
-        Camera* camera = Camera::main();
-        if (camera == nullptr) {
-            return std::nullopt;
-        }
-        return glm::vec2(camera->worldToScreenPoint(object->transform().position()));
-    }
-    if (event.space == TouchScript::Space::Screen) {
-        return event.point;
-    }
-    Camera* camera = Camera::main();
-    if (camera == nullptr) {
-        Log::error("headless: no main camera to see the plane point (" +
-                   std::to_string(event.point.x) + ", " + std::to_string(event.point.y) +
-                   ") through; the touch lands at the origin");
-        return glm::vec2(0.0f);
-    }
-    return glm::vec2(camera->worldToScreenPoint(glm::vec3(event.point, 0.0f)));
-}
-
-bool HeadlessDriver::queueTouches() {
-    for (; nextEvent_ < events_.size() && events_[nextEvent_].frame <= frame_; ++nextEvent_) {
-        const TouchScript::Event& event = events_[nextEvent_];
-        std::optional<glm::vec2> point = screenPoint(event);
-        if (!point) {
-            failure_ = "the script taps \"" + event.target + "\", which is not on screen";
-            return false;
-        }
-        Input::queuePointerEvent({event.kind, *point});
-        lastActivity_ = frame_;
-    }
-    advanceScript();
-    return true;
-}
-
-void HeadlessDriver::advanceScript() {
-    while (script_ && !waiting_ && nextEvent_ >= events_.size() &&
-           segment_ + 1 < script_->segments.size()) {
-        ++segment_;
-        if (script_->segments[segment_].await) {
-            waiting_ = true;
-            return;
-        }
-        events_ = TouchScript::expand(script_->segments[segment_], frameTime_, frame_);
-        nextEvent_ = 0;
-    }
-}
-
-void HeadlessDriver::onLine(const nlohmann::ordered_json& line) {
-    if (line.value("event", std::string()) != "log") {
-        lastActivity_ = frame_;
-    }
-    if (waiting_ && script_->segments[segment_].await->matches(line)) {
-        waiting_ = false;
-        events_ = TouchScript::expand(script_->segments[segment_], frameTime_, frame_);
-        nextEvent_ = 0;
-    }
-}
-
-bool HeadlessDriver::scriptDone() const {
-    return !script_ ||
-           (!waiting_ && nextEvent_ >= events_.size() && segment_ + 1 >= script_->segments.size());
-}
-
 int HeadlessDriver::run() {
     Settings& settings = Settings::instance();
     const int fps = settings.getInt("headless.fps", 60);
-    frameTime_ = 1.0f / static_cast<float>(fps > 0 ? fps : 60);
-    // A fixed start keeps the days and seconds the game stores the same from run to run.
-    Clock::useVirtual(static_cast<double>(settings.getInt("headless.clockStartUtc", 0)),
-                      settings.getInt("headless.clockUtcOffset", 0));
+    const float frameTime = 1.0f / static_cast<float>(fps > 0 ? fps : 60);
+    // A fixed start keeps the days and seconds the game stores the same from run to run; a
+    // recording starts where the player's clock stood.
+    if (options_.recordedClock) {
+        Clock::useVirtual(options_.recordedClock->first, options_.recordedClock->second);
+    } else {
+        Clock::useVirtual(static_cast<double>(settings.getInt("headless.clockStartUtc", 0)),
+                          settings.getInt("headless.clockUtcOffset", 0));
+    }
+    if (options_.recordedScreen) {
+        Screen::setSize(options_.recordedScreen->first, options_.recordedScreen->second);
+    }
     Random::seed(options_.seed);
 
+    ScriptPlayer player(std::move(script_), frameTime);
     EventPrinter printer(out_, frame_);
-    printer.onLine = [this](const nlohmann::ordered_json& line) { onLine(line); };
-    if (script_) {
-        events_ = TouchScript::expand(script_->segments.front(), frameTime_, 0);
-    }
-    advanceScript();
-    const auto afterEnd = static_cast<std::uint64_t>(std::lround(kSecondsAfterEnd / frameTime_));
-    const auto idleFrames = static_cast<std::uint64_t>(std::lround(kIdleSeconds / frameTime_));
+    printer.onLine = [&](const nlohmann::ordered_json& line) { player.onLine(line, frame_); };
+    player.start();
+    const auto afterEnd = static_cast<std::uint64_t>(std::lround(kSecondsAfterEnd / frameTime));
+    const auto idleFrames = static_cast<std::uint64_t>(std::lround(kIdleSeconds / frameTime));
 
     int exitCode = 0;
     {
@@ -124,20 +55,20 @@ int HeadlessDriver::run() {
         if (exitCode == 0 && !GameLaunch::start(engine, options_)) {
             exitCode = 1;
         }
-        const bool longRun = options_.untilIdle || (script_ && script_->hasAwaits());
+        const bool longRun = options_.untilIdle || player.hasAwaits();
         int frames = options_.frames >= 0 ? options_.frames
                      : longRun            ? kDefaultUntilIdleFrames
                      : options_.untilEnd  ? kDefaultUntilEndFrames
                                           : kDefaultFrames;
         for (int i = 0; exitCode == 0 && i < frames; ++i) {
             frame_ = engine.frameCount() + 1;
-            if (!queueTouches()) {
-                Log::error("headless: " + failure_);
+            if (!player.deliver(frame_)) {
+                Log::error("headless: " + player.failure());
                 exitCode = 1;
                 break;
             }
-            Clock::advanceVirtual(frameTime_);
-            engine.tick(frameTime_);
+            Clock::advanceVirtual(frameTime);
+            engine.tick(frameTime);
             if (presenter_ != nullptr && !presenter_->frameDone(engine, frame_, printer)) {
                 exitCode = 1;
                 break;
@@ -146,13 +77,14 @@ int HeadlessDriver::run() {
                 frame_ >= *printer.levelEndFrame() + afterEnd) {
                 break;
             }
-            if (options_.untilIdle && scriptDone() && frame_ >= lastActivity_ + idleFrames) {
+            if (options_.untilIdle && player.done() &&
+                frame_ >= player.lastActivity() + idleFrames) {
                 break;
             }
         }
-        if (exitCode == 0 && waiting_) {
+        if (exitCode == 0 && player.waitingFor()) {
             Log::error("headless: the run ended while the script still waited for " +
-                       script_->segments[segment_].await->describe());
+                       *player.waitingFor());
             exitCode = 1;
         }
         if (exitCode == 0 && presenter_ != nullptr &&

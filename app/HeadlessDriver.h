@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <iosfwd>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,32 +35,11 @@ public:
     int run();
 
 private:
-    // Queues this frame's touches of the script on Input; false when a tap's object is gone.
-    bool queueTouches();
-    // Moves on to the next segment once the current one is delivered: arms its await, or
-    // expands it at once when it has none.
-    void advanceScript();
-    // Called with every printed line: meets the armed await and notes activity.
-    void onLine(const nlohmann::ordered_json& line);
-    bool scriptDone() const;
-    std::optional<glm::vec2> screenPoint(const TouchScript::Event& event) const;
-
     CommandLine options_;
     std::optional<TouchScript> script_;
     std::ostream& out_;
     FramePresenter* presenter_ = nullptr;
     std::uint64_t frame_ = 0;
-    float frameTime_ = 1.0f / 60.0f;
-
-    // The segment whose events are being delivered, its events and the next to deliver.
-    std::size_t segment_ = 0;
-    std::vector<TouchScript::Event> events_;
-    std::size_t nextEvent_ = 0;
-    // The next segment waits for its await to be met.
-    bool waiting_ = false;
-    // The frame of the last line that was not a log line, or of the last touch delivered.
-    std::uint64_t lastActivity_ = 0;
-    std::string failure_;
 };
 
 }  // namespace glintmoor

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/data/Resources.h"
+#include "game/compose/HandType.h"
 
 namespace glintmoor {
 namespace {
@@ -74,6 +75,29 @@ std::optional<TouchScript::Step> readStep(const nlohmann::json& item, std::strin
                 error = "\"tap\" needs a point [x, y] or the name of an object";
                 return std::nullopt;
             }
+        } else if (key == "back") {
+            ++actions;
+            step.kind = Kind::Back;
+            if (value != true) {
+                error = "\"back\" must be true";
+                return std::nullopt;
+            }
+        } else if (key == "text") {
+            ++actions;
+            step.kind = Kind::Text;
+            if (!value.is_string() || value.get<std::string>().empty()) {
+                error = "\"text\" needs the text typed";
+                return std::nullopt;
+            }
+            step.text = value.get<std::string>();
+        } else if (key == "key") {
+            ++actions;
+            step.kind = Kind::Key;
+            if (!value.is_string() || !TouchScript::editKeyNamed(value.get<std::string>())) {
+                error = "\"key\" must be Backspace, Delete, Left, Right, Home, End or Enter";
+                return std::nullopt;
+            }
+            step.text = value.get<std::string>();
         } else if (key == "drag") {
             ++actions;
             step.kind = Kind::Drag;
@@ -191,8 +215,10 @@ public:
                          " is before the end of the item before it";
                 return false;
             }
+            const bool anyFinger =
+                step->kind == Kind::Back || step->kind == Kind::Text || step->kind == Kind::Key;
             const bool needsDown = step->kind == Kind::Move || step->kind == Kind::Up;
-            if (needsDown != down_) {
+            if (!anyFinger && needsDown != down_) {
                 error_ = where + (down_ ? "the finger is already down" : "the finger is not down");
                 return false;
             }
@@ -201,7 +227,9 @@ public:
                          std::to_string(static_cast<int>(TouchScript::kMaxSeconds)) + " s";
                 return false;
             }
-            down_ = step->kind == Kind::Down || step->kind == Kind::Move;
+            if (!anyFinger) {
+                down_ = step->kind == Kind::Down || step->kind == Kind::Move;
+            }
             earliest_ = step->time + step->duration;
             script_.segments.back().steps.push_back(std::move(*step));
         }
@@ -278,13 +306,81 @@ public:
                     error = "\"space\" must be \"plane\" or \"screen\"";
                     return false;
                 }
-            } else if (key != "touches") {
+            } else if (key != "touches" && key != "options") {
                 error = "unknown key \"" + key + "\"";
                 return false;
             }
         }
         return true;
     }
+};
+
+bool readOptions(const nlohmann::json& value, TouchScript::Options& options, std::string& error) {
+    if (!value.is_object()) {
+        error = "\"options\" must be an object";
+        return false;
+    }
+    for (const auto& [key, v] : value.items()) {
+        if (key == "scene" || key == "hand") {
+            if (!v.is_string() || v.get<std::string>().empty()) {
+                error = "options: \"" + key + "\" must be a name";
+                return false;
+            }
+            if (key == "hand" && !HandTypeFromName(v.get<std::string>())) {
+                error = "options: \"hand\" must be ICE, DRAW, HIDE, FIRE or ZOOMIN";
+                return false;
+            }
+            (key == "scene" ? options.scene : options.hand) = v.get<std::string>();
+        } else if (key == "seed") {
+            if (!v.is_number_unsigned() || v.get<std::uint64_t>() > 0xffffffffu) {
+                error = "options: \"seed\" must be a whole number from 0 to 4294967295";
+                return false;
+            }
+            options.seed = static_cast<std::uint32_t>(v.get<std::uint64_t>());
+        } else if (key == "prefs") {
+            if (!v.is_object()) {
+                error = "options: \"prefs\" must be an object of keys and values";
+                return false;
+            }
+            for (const auto& [name, pref] : v.items()) {
+                if (pref.is_number_integer()) {
+                    options.prefs.emplace_back(name, std::to_string(pref.get<std::int64_t>()));
+                } else if (pref.is_string()) {
+                    options.prefs.emplace_back(name, pref.get<std::string>());
+                } else {
+                    error = "options: prefs: \"" + name + "\" must be a whole number or a text";
+                    return false;
+                }
+            }
+        } else if (key == "clock") {
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() ||
+                !std::isfinite(v[0].get<double>()) || !v[1].is_number_integer() ||
+                std::abs(v[1].get<std::int64_t>()) > 86400) {
+                error = "options: \"clock\" must be [UTC seconds, offset seconds]";
+                return false;
+            }
+            options.clock = std::make_pair(v[0].get<double>(), v[1].get<std::int64_t>());
+        } else if (key == "screen") {
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() ||
+                !v[1].is_number_integer() || v[0].get<int>() < 1 || v[1].get<int>() < 1 ||
+                v[0].get<int>() > 16384 || v[1].get<int>() > 16384) {
+                error = "options: \"screen\" must be [width, height] in pixels";
+                return false;
+            }
+            options.screen = std::make_pair(v[0].get<int>(), v[1].get<int>());
+        } else {
+            error = "options: unknown key \"" + key + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::pair<Input::EditKey, const char*> kEditKeys[] = {
+    {Input::EditKey::Backspace, "Backspace"}, {Input::EditKey::Delete, "Delete"},
+    {Input::EditKey::Left, "Left"},           {Input::EditKey::Right, "Right"},
+    {Input::EditKey::Home, "Home"},           {Input::EditKey::End, "End"},
+    {Input::EditKey::Enter, "Enter"},
 };
 
 // The point a fraction u of the way along the polyline, measured by length.
@@ -308,6 +404,24 @@ glm::vec2 along(const std::vector<glm::vec2>& points, double u) {
 }
 
 }  // namespace
+
+std::optional<Input::EditKey> TouchScript::editKeyNamed(const std::string& name) {
+    for (const auto& [key, keyName] : kEditKeys) {
+        if (name == keyName) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* TouchScript::editKeyName(Input::EditKey key) {
+    for (const auto& [k, keyName] : kEditKeys) {
+        if (k == key) {
+            return keyName;
+        }
+    }
+    return "Enter";
+}
 
 bool TouchScript::Await::matches(const nlohmann::ordered_json& line) const {
     if (line.value("event", std::string()) != event) {
@@ -352,6 +466,11 @@ std::optional<TouchScript> TouchScript::parse(const std::string& text, const std
         error = file + ": " + jsonError;
         return std::nullopt;
     }
+    if (document->contains("options") &&
+        !readOptions((*document)["options"], script.options, jsonError)) {
+        error = file + ": " + jsonError;
+        return std::nullopt;
+    }
     script.segments.push_back({});
     ItemReader reader(script, error);
     if (!reader.read((*document)["touches"], file, script.space, 0.0, false)) {
@@ -373,7 +492,23 @@ std::vector<TouchScript::Event> TouchScript::expand(const Segment& segment, doub
         const std::uint64_t frame =
             std::max(frameOf(step.time), events.empty() ? base : events.back().frame);
         auto add = [&](std::uint64_t f, PointerKind kind, glm::vec2 point) {
-            events.push_back({f, kind, point, step.target, step.space});
+            Event event;
+            event.frame = f;
+            event.kind = kind;
+            event.point = point;
+            event.target = step.target;
+            event.space = step.space;
+            events.push_back(std::move(event));
+        };
+        auto addKey = [&](Event::Action action) {
+            Event event;
+            event.frame = frame;
+            event.action = action;
+            event.text = step.text;
+            if (action == Event::Action::Key) {
+                event.key = editKeyNamed(step.text).value_or(Input::EditKey::Enter);
+            }
+            events.push_back(std::move(event));
         };
         switch (step.kind) {
             case Kind::Down:
@@ -383,12 +518,32 @@ std::vector<TouchScript::Event> TouchScript::expand(const Segment& segment, doub
                 add(frame, PointerKind::Move, step.points.front());
                 break;
             case Kind::Up: {
-                const Event* last = events.empty() ? nullptr : &events.back();
-                events.push_back({frame, PointerKind::Up, last ? last->point : glm::vec2(0.0f),
-                                  last ? last->target : std::string(),
-                                  last ? last->space : step.space});
+                // Where the finger last was: the last pointer event of the segment.
+                auto last = std::find_if(events.rbegin(), events.rend(), [](const Event& e) {
+                    return e.action == Event::Action::Pointer;
+                });
+                Event up;
+                up.frame = frame;
+                up.kind = PointerKind::Up;
+                if (last != events.rend()) {
+                    up.point = last->point;
+                    up.target = last->target;
+                    up.space = last->space;
+                } else {
+                    up.space = step.space;
+                }
+                events.push_back(std::move(up));
                 break;
             }
+            case Kind::Back:
+                addKey(Event::Action::Back);
+                break;
+            case Kind::Text:
+                addKey(Event::Action::Text);
+                break;
+            case Kind::Key:
+                addKey(Event::Action::Key);
+                break;
             case Kind::Tap: {
                 const glm::vec2 point = step.points.empty() ? glm::vec2(0.0f) : step.points.front();
                 add(frame, PointerKind::Down, point);

@@ -19,7 +19,11 @@ namespace glintmoor {
 //                {"time": 1.0, "drag": [[x0, y0], [x1, y1], ...], "duration": 0.5},
 //                {"time": 1.2, "tap": [x, y]}, {"time": 1.4, "tap": "Panel/NextButton"},
 //                {"await": {"event": "sceneLoaded", "scene": "ALevel1"}},
-//                {"time": 0.0, "include": "LevelSolutions/ALevel1_ICE"}]}
+//                {"time": 0.0, "include": "LevelSolutions/ALevel1_ICE"},
+//                {"time": 0.2, "back": true}, {"time": 0.3, "text": "李雷"},
+//                {"time": 0.4, "key": "Backspace"}],
+//    "options": {"scene": "Splash", "hand": "ICE", "seed": 7, "prefs": {"coin": 500},
+//                "clock": [startUtcSeconds, utcOffsetSeconds], "screen": [450, 800]}}
 //
 // Times are seconds and never go back: from the start of the run, or from the moment the last
 // "await" was met. An await holds the rest of the script until the driver prints a line with
@@ -29,13 +33,16 @@ namespace glintmoor {
 // items stood here, its times counted from the include's own time. "plane" (the default) means
 // world x, y on the plane z = 0; "screen" means pixels from the bottom-left corner, y up. The
 // finger must be up for a down, a tap, a drag or an await and down for a move or an up; a drag
-// leaves it up. Every error names the file and the item.
+// leaves it up. "back" is the back key; "text" is text the input method committed and "key" an
+// editing key (Backspace, Delete, Left, Right, Home, End, Enter), both for the focused field.
+// "options" are the run's options, which a recording keeps so that the script alone replays it
+// (the command line still wins where it gives one). Every error names the file and the item.
 class TouchScript {
 public:
     enum class Space { Plane, Screen };
 
     struct Step {
-        enum class Kind { Down, Move, Up, Drag, Tap };
+        enum class Kind { Down, Move, Up, Drag, Tap, Back, Text, Key };
         Kind kind = Kind::Down;
         double time = 0.0;
         // One point, none for an up or a tap on an object, the polyline for a drag.
@@ -43,6 +50,8 @@ public:
         double duration = 0.0;
         // The object a tap lands on; empty when the tap has a point.
         std::string target;
+        // The typed text, or the editing key's name.
+        std::string text;
         // Included scripts keep their own space.
         Space space = Space::Plane;
     };
@@ -62,20 +71,41 @@ public:
         std::vector<Step> steps;
     };
 
-    // One finger event and the frame (1 = the run's first) whose input step receives it.
+    // One input event and the frame (1 = the run's first) whose input step receives it.
     struct Event {
+        enum class Action { Pointer, Back, Text, Key };
         std::uint64_t frame = 1;
+        Action action = Action::Pointer;
         Input::PointerEvent::Kind kind = Input::PointerEvent::Kind::Down;
         glm::vec2 point{0.0f};
         std::string target;
         Space space = Space::Plane;
+        std::string text;
+        Input::EditKey key = Input::EditKey::Enter;
     };
+
+    // The options of the run the script was recorded in; each is unset when not given.
+    struct Options {
+        std::optional<std::string> scene;
+        std::optional<std::string> hand;
+        std::optional<std::uint32_t> seed;
+        // Saved-game keys and their values as the command line's --pref takes them.
+        std::vector<std::pair<std::string, std::string>> prefs;
+        // The wall clock at the start: UTC seconds and the local offset.
+        std::optional<std::pair<double, std::int64_t>> clock;
+        std::optional<std::pair<int, int>> screen;
+    };
+
+    // The editing keys by name, as "key" items write them.
+    static std::optional<Input::EditKey> editKeyNamed(const std::string& name);
+    static const char* editKeyName(Input::EditKey key);
 
     // The longest script the driver takes: an hour of play at 60 frames a second.
     static constexpr double kMaxSeconds = 3600.0;
 
     Space space = Space::Plane;
     std::vector<Segment> segments;
+    Options options;
 
     static std::optional<TouchScript> load(const std::string& file, std::string& error);
     // `file` only names the script in errors.

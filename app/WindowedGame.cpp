@@ -2,10 +2,15 @@
 
 #include <chrono>
 #include <iostream>
+#include <ostream>
 #include <random>
+#include <streambuf>
 #include <thread>
 
+#include "app/EventPrinter.h"
 #include "app/GameLaunch.h"
+#include "app/PlayRecorder.h"
+#include "app/ScriptPlayer.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -13,6 +18,8 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SpriteBatch.h"
@@ -27,7 +34,7 @@ namespace {
 void holdFrameRate(int framesPerSecond, double& due) {
     const double period = 1.0 / static_cast<double>(framesPerSecond);
     due += period;
-    const double now = Clock::monotonicSeconds();
+    const double now = Clock::wallMonotonicSeconds();
     if (due > now) {
         std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
     } else if (now - due > period) {
@@ -35,17 +42,45 @@ void holdFrameRate(int framesPerSecond, double& due) {
     }
 }
 
+// Where nothing is printed: the recorder and the replay only need the lines' fields.
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+
 }  // namespace
 
 WindowedGame::WindowedGame(const CommandLine& options) : options_(options) {}
 
-int WindowedGame::run() {
-    Clock::useSystem();
-    Random::seed(options_.seedGiven ? options_.seed : std::random_device{}());
+int WindowedGame::run(std::optional<TouchScript> replay) {
+    // Tests of the window turn the pacing off in the settings and run as fast as frames come.
+    paced = paced && Settings::instance().getBool("window.paced", true);
+    // Recording and replaying run the frames the headless driver runs: fixed steps on a virtual
+    // clock, so the same touches meet the same game.
+    const bool fixedSteps = !options_.record.empty() || replay.has_value();
+    const float fixedStep = 1.0f / static_cast<float>(kDefaultFrameRate);
+    if (!options_.seedGiven) {
+        options_.seed = std::random_device{}();
+        options_.seedGiven = true;
+    }
+    Random::seed(options_.seed);
+    if (fixedSteps) {
+        const double now = Clock::nowUtcSeconds();
+        const auto clock =
+            options_.recordedClock.value_or(std::make_pair(now, Clock::utcOffsetSeconds(now)));
+        options_.recordedClock = clock;
+        Clock::useVirtual(clock.first, clock.second);
+    } else {
+        Clock::useSystem();
+    }
 
     Window window;
     Window::Options windowOptions;
     windowOptions.requireDisplay = true;
+    if (options_.recordedScreen) {
+        windowOptions.width = options_.recordedScreen->first;
+        windowOptions.height = options_.recordedScreen->second;
+    }
     if (!window.open(windowOptions)) {
         std::cerr << "glintmoor: cannot open the game's window (" << window.error()
                   << "); without a display, run it with --headless\n";
@@ -73,6 +108,39 @@ int WindowedGame::run() {
                 focused ? mixer.resumeAll() : mixer.pauseAll();
             }
         });
+        // The lines the headless driver would print, for the recorder and the replay.
+        NullBuffer nowhere;
+        std::ostream silent(&nowhere);
+        std::uint64_t lineFrame = 0;
+        EventPrinter printer(lines != nullptr ? *lines : silent, lineFrame);
+        std::optional<PlayRecorder> recorder;
+        if (!options_.record.empty()) {
+            TouchScript::Options kept;
+            if (!options_.scene.empty()) {
+                kept.scene = options_.scene;
+            }
+            if (options_.hand) {
+                kept.hand = HandTypeName(*options_.hand);
+            }
+            kept.seed = options_.seed;
+            for (const CommandLine::Pref& pref : options_.prefs) {
+                kept.prefs.emplace_back(pref.key, pref.value);
+            }
+            kept.clock = options_.recordedClock;
+            kept.screen = std::make_pair(Screen::width(), Screen::height());
+            recorder.emplace(options_.record, std::move(kept), fixedStep);
+        }
+        ScriptPlayer player(std::move(replay), fixedStep);
+        printer.onLine = [&](const nlohmann::ordered_json& line) {
+            if (recorder) {
+                recorder->onLine(line, lineFrame);
+            }
+            player.onLine(line, lineFrame);
+        };
+        if (fixedSteps || lines != nullptr) {
+            printer.attach(engine);
+        }
+        player.start();
         if (!GameLaunch::start(engine, options_)) {
             exitCode = 1;
         }
@@ -82,17 +150,35 @@ int WindowedGame::run() {
         // Engine::tick); the interface paints its canvases into the flat batch; the renderer
         // draws the scene and the batch over it; the picture is shown; and the loop waits for
         // the display's refresh (vsync) or for the frame rate the game asked for.
-        double last = Clock::monotonicSeconds();
+        double last = Clock::wallMonotonicSeconds();
         double due = last;
         float delta = 1.0f / static_cast<float>(kDefaultFrameRate);
         int quickFrames = 0;
         for (int frame = 0; exitCode == 0 && (options_.frames < 0 || frame < options_.frames);
              ++frame) {
+            lineFrame = engine.frameCount() + 1;
+            if (beforeFrame) {
+                beforeFrame(lineFrame);
+            }
             window.pumpEvents();
             if (Application::quitRequested()) {
                 break;
             }
+            if (!player.deliver(lineFrame)) {
+                Log::error("replay: " + player.failure() + "; the rest is yours to play");
+                player = ScriptPlayer(std::nullopt, fixedStep);
+            }
+            if (recorder) {
+                recorder->captureInput(lineFrame);
+            }
+            if (fixedSteps) {
+                delta = fixedStep;
+                Clock::advanceVirtual(fixedStep);
+            }
             engine.tick(delta);
+            if (recorder) {
+                recorder->afterFrame();
+            }
             if (Application::quitRequested()) {
                 break;
             }
@@ -105,14 +191,16 @@ int WindowedGame::run() {
             // With vsync the swap already waited; holding a rate as well only helps one below
             // the display's, and costs missed refreshes otherwise.
             const int asked = Application::targetFrameRate();
-            if (!window.vsync()) {
+            if (!paced) {
+                due = Clock::wallMonotonicSeconds();
+            } else if (!window.vsync()) {
                 holdFrameRate(asked > 0 ? asked : kDefaultFrameRate, due);
             } else if (asked > 0 && asked < window.refreshRate()) {
                 holdFrameRate(asked, due);
             } else {
-                due = Clock::monotonicSeconds();
+                due = Clock::wallMonotonicSeconds();
             }
-            const double now = Clock::monotonicSeconds();
+            const double now = Clock::wallMonotonicSeconds();
             delta = static_cast<float>(now - last);
             last = now;
             if (window.vsync()) {
@@ -125,6 +213,11 @@ int WindowedGame::run() {
             }
         }
         Application::removeFocusListener(focusListener);
+        if (recorder && !recorder->flush()) {
+            exitCode = 1;
+        }
+        printer.onLine = nullptr;
+        printer.detach();
     }
     window.close();
     return exitCode;

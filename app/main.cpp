@@ -36,10 +36,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::optional<TouchScript> script;
-    if (!options->script.empty()) {
-        script = TouchScript::load(options->script, error);
-        if (!script) {
-            std::cerr << "glintmoor: " << error << "\n";
+    const std::string& scriptFile = !options->script.empty() ? options->script : options->replay;
+    if (!scriptFile.empty()) {
+        script = TouchScript::load(scriptFile, error);
+        if (!script || !options->takeRecorded(script->options, error)) {
+            std::cerr << "glintmoor: " << (script ? scriptFile + ": " : "") << error << "\n";
             return 2;
         }
     }
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         code = driver.run();
     } else {
         WindowedGame game(*options);
-        code = game.run();
+        code = game.run(options->replay.empty() ? std::nullopt : std::move(script));
     }
     SDL_Quit();
     Log::setFile("");

@@ -51,6 +51,11 @@ double Clock::monotonicSeconds() {
     return std::chrono::duration<double>(now).count();
 }
 
+double Clock::wallMonotonicSeconds() {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(now).count();
+}
+
 void Clock::useVirtual(double startUtcSeconds, std::int64_t offsetSeconds) {
     VirtualClock& c = virtualClock();
     c.active = true;

@@ -16,6 +16,9 @@ public:
     static double nowLocalSeconds();
     // Monotonic seconds for measuring frame times; virtual when the clock is.
     static double monotonicSeconds();
+    // Monotonic seconds of the machine even while the clock is virtual: for pacing a recorded
+    // or replayed windowed run at real speed, never for anything the game computes.
+    static double wallMonotonicSeconds();
 
     static void useVirtual(double startUtcSeconds, std::int64_t utcOffsetSeconds);
     static void advanceVirtual(double seconds);

@@ -62,6 +62,22 @@ std::vector<Input::PointerEvent> Input::takePointerEvents() {
     return taken;
 }
 
+const std::vector<Input::PointerEvent>& Input::queuedPointerEvents() {
+    return state().queue;
+}
+
+bool Input::hasQueuedBackKey() {
+    return state().backQueued;
+}
+
+const std::string& Input::queuedText() {
+    return state().text;
+}
+
+const std::vector<Input::EditKey>& Input::queuedEditKeys() {
+    return state().editKeys;
+}
+
 bool Input::hasQueuedPointerEvents() {
     return !state().queue.empty();
 }

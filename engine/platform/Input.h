@@ -56,6 +56,13 @@ public:
     static void setTextInputWanted(bool wanted);
     static bool textInputWanted();
 
+    // What is queued for the next input step, left in place: for a recorder that writes down
+    // what the player did before the game takes it.
+    static const std::vector<PointerEvent>& queuedPointerEvents();
+    static bool hasQueuedBackKey();
+    static const std::string& queuedText();
+    static const std::vector<EditKey>& queuedEditKeys();
+
     // Finger up at the origin, nothing queued, no back key: how a new engine starts.
     static void reset();
 };
