@@ -134,8 +134,8 @@ for i in range(N):
     curves.append({"path":"Coin%d"%i,"property":"RectTransform.anchoredPosition","keys":[[0,list(start)],[0.22+t0,list(burst)],[0.72+t0*0.5,list(TARGET)],[0.8333,list(TARGET)]]})
     curves.append({"path":"Coin%d"%i,"property":"Transform.localScale","keys":[[0,[0.2,0.2,1]],[0.22+t0,[1.1,1.1,1]],[0.72+t0*0.5,[0.75,0.75,1]],[0.8333,[0,0,1]]]})
 fly_anim={"defaultState":"Fly","states":{"Fly":{"clip":"Fly"}},"clips":{"Fly":{"length":0.8333,"curves":curves}}}
-effect=obj("CoinEffect",[{"type":"Canvas","sortingOrder":900},{"type":"Animator","controller":"DontDestroy/CoinFly"}],coins,active=False)
-manager={"name":"CoinManager","components":[{"type":"CoinManager","addCoinEffect":"CoinEffect"}],"children":[effect]}
+effect=obj("CoinFly",[{"type":"Canvas","sortingOrder":900},{"type":"Animator","controller":"DontDestroy/CoinFly"}],coins,active=False)
+manager={"name":"CoinManager","components":[{"type":"CoinManager","addCoinEffect":"CoinFly"}],"children":[effect]}
 
 
 def dump(path, data):
