@@ -53,7 +53,9 @@ bar=obj("Bar",[rt((0.5,0.5),None,(0.5,0.5),(0,170),(BAR+16,108)), img("UI/Pictur
 segment_paths=["Panel/SecondContent/Bar/Segments/Mark%d"%i for i in range(len(mult))]
 ads_btn=obj("AdsBtn",[rt((0.5,0.5),None,(0.5,0.5),(0,-20),(640,176)), img("UI/Pictures/buttonWide",GREEN,ray=True),
                       {"type":"Button","onClick":[{"object":"","component":"DialogWin","method":"onRewardAds"}],"pressedScale":0.93}],
-    [obj("VideoIcon",[rt((0.5,0.5),None,(0.5,0.5),(-215,10),(120,90)), img("UI/Pictures/video")]),
+    [obj("VideoIcon",[rt((0.5,0.5),None,(0.5,0.5),(-215,10),(120,90)), img("UI/Pictures/video")],
+         # Under the video symbol, so the first level's free multiplier does not promise a video.
+         [obj("Hint",[rt((0.5,0.5),None,(0.5,0.5),(215,96),(760,46)), text("Watch a video to multiply your coins", 34, [0.11,0.16,0.4,0.7])])]),
      obj("Coin",[rt((0.5,0.5),None,(0.5,0.5),(-95,10),(84,84)), img("UI/Pictures/coin")]),
      obj("Amount",[rt((0.5,0.5),None,(0,0.5),(-40,10),(300,120)), text("160", 84, WHITE, ([0,0,0,0.25],3), alignment="MiddleLeft")])])
 next_btn=obj("NextBtn",[rt((0.5,0.5),None,(0.5,0.5),(0,-200),(420,120)), img("UI/Pictures/buttonWide",BLUE,ray=True),
@@ -61,7 +63,7 @@ next_btn=obj("NextBtn",[rt((0.5,0.5),None,(0.5,0.5),(0,-200),(420,120)), img("UI
     [obj("Label",[rt((0,0),(1,1),(0.5,0.5),(0,6),(0,0)), text("Continue", 56, WHITE, ([0,0,0,0.25],3))])], active=False)
 second=obj("SecondContent",[rt((0.5,0.5),None,(0.5,0.5),(0,-310),(820,600)),
                             {"type":"Animator","controller":"Dialogs/WinEntrance","enabled":False}],
-    [bar, obj("Hint",[rt((0.5,0.5),None,(0.5,0.5),(0,86),(760,46)), text("Watch a video to multiply your coins", 34, [0.11,0.16,0.4,0.7])]), ads_btn, next_btn])
+    [bar, ads_btn, next_btn])
 meter=obj("ManProgress",[rt((0.5,1),None,(0.5,0.5),(0,-290),(230,230)), img("UI/Pictures/panel",[0.9,0.93,0.98,1],imageType="Sliced")],
     [obj("Silhouette",[fill(), img("ManProgress/JY-101")]),
      obj("Fill",[fill(), img("ManProgress/JY-101-2", imageType="Filled", fillMethod="Vertical", fillOrigin=0, fillAmount=0.0)]),
