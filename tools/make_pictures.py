@@ -462,6 +462,43 @@ def bubble():
     return c
 
 
+# The result dialogs: the video symbol, the swinging pointer, the home button.
+
+def video():
+    """A rewarded-video symbol: a play mark on a rounded screen."""
+    c = Canvas(128, 96)
+    c.paint(rounded_rect(64, 51, 58, 42, 18), hex_color("#1C2A66", 0.35))
+    c.paint(rounded_rect(64, 48, 58, 42, 18), hex_color("#FF5FA2"))
+    c.paint(rounded_rect(64, 48, 50, 34, 13), hex_color("#FF86BA"))
+    c.paint(inflate(polygon([(52, 28), (52, 68), (84, 48)]), 3), WHITE)
+    return c
+
+
+def pointer():
+    """The pointer over the multiplier bar: a rounded arrow pointing down, its tip at the
+    middle of the bottom edge."""
+    c = Canvas(72, 96)
+    arrow = polygon([(14, 12), (58, 12), (36, 84)])
+    c.paint(inflate(arrow, 9), WHITE)
+    c.paint(inflate(arrow, 3), hex_color("#1C2A66"))
+    return c
+
+
+def home():
+    """A house on a round plate, for the home button."""
+    c = Canvas(128, 128)
+    c.paint(circle(64, 68, 60), hex_color("#1C2A66", 0.55))
+    c.paint(circle(64, 64, 60), WHITE)
+    blue = hex_color("#2F6FE0")
+    c.paint(inflate(polygon([(30, 62), (64, 32), (98, 62)]), 4), blue)
+    c.paint(rounded_rect(64, 76, 24, 20, 4), blue)
+    c.paint(rounded_rect(64, 84, 7, 12, 3), WHITE)
+    return c
+
+
+RESULT_PICTURES = {"video": video, "pointer": pointer, "home": home}
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else OUT
     os.makedirs(out, exist_ok=True)
@@ -478,6 +515,8 @@ def main():
         canvas, border = make()
         save(name, canvas, border, out)
     for name, make in plain.items():
+        save(name, make(), None, out)
+    for name, make in RESULT_PICTURES.items():
         save(name, make(), None, out)
 
 

@@ -289,6 +289,11 @@ void GameController::onFail() {
 }
 
 void GameController::onReplay() {
+    // Once the level has ended, the win is already on its way to the next small level (a reload
+    // now would take its place and skip it) or the result dialog owns the way on.
+    if (isOver) {
+        return;
+    }
     std::string level = activeSceneName();
     ProgressionAnalyticsSdk::instance().addDesignEvent("RetryBySence", {{"level", level}}, false);
     if (SceneAnimCoverManager2::Instance != nullptr) {

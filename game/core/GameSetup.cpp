@@ -31,6 +31,8 @@
 #include "game/level_objects/Tnt.h"
 #include "game/level_objects/Water.h"
 #include "game/services/analytics/AnalyticsImp.h"
+#include "game/ui/CoinManager.h"
+#include "game/ui/CoinUI.h"
 #include "game/ui/PageView.h"
 #include "game/ui/dialogs/DialogTypes.h"
 
@@ -72,6 +74,9 @@ void GameSetup::registerTypes() {
     Spring::registerType(registry);
     AnalyticsImp::registerType(registry);
     DialogTypes::registerAll(registry);
+    // Coins: the payout with its effect, and the balance label.
+    CoinManager::registerType(registry);
+    CoinUI::registerType(registry);
 }
 
 bool GameSetup::init() {

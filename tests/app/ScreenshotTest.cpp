@@ -164,6 +164,29 @@ TEST(ScreenshotTest, ALevelDrawsTheSamePictureEveryRunAndLooksAsItsGolden) {
     expectGolden(drawn.file("first.png"), "alevel1_ice.png");
 }
 
+// The bonus level won with its solution, 2.8 s into the win dialog: the meter filled a fifth,
+// the pointer on its way along the multipliers, the continue button shown.
+TEST(ScreenshotTest, TheWinDialogWithItsSwingingPointerLooksAsItsGolden) {
+    DrawnRun drawn;
+    const std::string shot = drawn.file("win.png");
+    const std::string solution =
+        std::string(GLINTMOOR_SOURCE_CONTENT_DIR) + "/LevelSolutions/ABonus1_ICE.json";
+    ProgramRun run = drawn.run({"--scene", "ABonus1", "--hand", "ICE", "--seed", "1", "--script",
+                                solution, "--pref", "smallLevel_ICE=2", "--pref", "current_level=1",
+                                "--screenshot-at", "470:" + shot});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::vector<int> wins;
+    for (const auto& line : eventsOf(run, "dialogShown")) {
+        if (line["type"] == "Win") {
+            wins.push_back(line["frame"].get<int>());
+        }
+    }
+    ASSERT_EQ(wins.size(), 1u) << run.out;
+    EXPECT_LT(wins[0], 470 - 160) << "the continue button shows 2.5 s into the dialog";
+    expectShotLine(run, 470, shot);
+    expectGolden(shot, "win_dialog.png");
+}
+
 // Where the man of ALevel1 stands at the start, in picture pixels (rows from the top), and how
 // far half a body reaches on screen.
 struct ManOnScreen {

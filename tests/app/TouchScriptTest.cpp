@@ -36,13 +36,13 @@ constexpr const char* kTouchScene = R"({"objects": [
 ]})";
 
 // The shipped dialogs catch every touch, as a dialog over a level must; these see-through ones
-// let the surface underneath get the touches whose timing the tests follow.
+// let the surface underneath get the touches whose timing the tests follow. They are plain
+// dialogs: the result dialogs' own work (paying, counting levels) is no part of the timing.
 std::string seeThroughDialog(const std::string& type) {
     return R"({"name": "Dialog)" + type + R"(", "components": [
         {"type": "Canvas", "sortingOrder": 100},
         {"type": "Animator", "controller": "Dialogs/DialogAnim", "updateMode": "UnscaledTime"},
-        {"type": "Dialog)" +
-           type + R"(", "hidingAnimation": "Hide"}],
+        {"type": "Dialog", "hidingAnimation": "Hide"}],
       "children": [{"name": "Panel",
         "components": [{"type": "Image", "color": [0.6, 0.16, 0.16, 0.9], "raycastTarget": false}]}]})";
 }

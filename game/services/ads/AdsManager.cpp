@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Time.h"
 #include "game/ui/sound/SoundManager.h"
@@ -33,6 +34,20 @@ void AdsManager::onDestroy() {
 }
 
 void AdsManager::check() {}
+
+bool AdsManager::isRewardVideoReady() const {
+    return false;
+}
+
+bool AdsManager::showRewardVideo(const std::string& from) {
+    Log::error("vrd AdsManager.showRewardVideo(" + from + "): no rewarded video is ready");
+    return false;
+}
+
+bool AdsManager::showInterstitial(const std::string& from) {
+    Log::error("vrd AdsManager.showInterstitial(" + from + "): no interstitial is ready");
+    return false;
+}
 
 void AdsManager::onRewardVideoComplete1() {
     rewarded = true;

@@ -35,6 +35,14 @@ public:
     // Makes the ads ready; the network adapter will fill it in.
     void check();
 
+    // No ad network is connected yet: no video is ever ready, and requests are only logged, so
+    // every caller takes its no-video path.
+    bool isRewardVideoReady() const;
+    // False when no video could be shown; callers with a button then show NoAdsTips.
+    bool showRewardVideo(const std::string& from);
+    // The manager decides itself whether one is shown; true when it was.
+    bool showInterstitial(const std::string& from);
+
     // The network controller's notifications; they may arrive on any thread.
     void onRewardVideoComplete1();
     void onRewardVideoClose1();

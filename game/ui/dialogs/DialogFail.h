@@ -5,11 +5,15 @@
 
 namespace glintmoor {
 
-// The dialog of a lost level. For now a plain dialog; replay and return come with the result
-// dialogs.
+// The dialog of a lost level: back to the composition screen, or the same level again.
 class DialogFail : public Dialog {
 public:
     static void registerType(ComponentRegistry& registry);
+
+    // Compose, behind the large cover.
+    void toHome();
+    // The active scene again, behind the light cover.
+    void onReplay();
 };
 
 }  // namespace glintmoor

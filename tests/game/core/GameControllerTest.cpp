@@ -382,5 +382,36 @@ TEST_F(GameControllerTest, ReplayReloadsTheSceneBehindTheLightCover) {
     EXPECT_EQ(entriesNamed("Level_Started").size(), 2u);
 }
 
+// Once a level has ended, the way on belongs to the win (next small level or win dialog) or to
+// the fail dialog; a replay pressed then would replay a won level as the run's next one.
+TEST_F(GameControllerTest, AReplayPressedAfterTheLevelHasEndedIsIgnored) {
+    pastTheTutorials();
+    struct Case {
+        const char* name;
+        int finished;  // small levels of the run won before this one
+        bool win;
+        const char* sceneAfter;
+    };
+    for (const Case& c : {Case{"won, the next small level loading", 0, true, "ALevel12"},
+                          Case{"won, the win dialog open", 1, true, "TestLevel"},
+                          Case{"failed, the fail dialog open", 0, false, "TestLevel"}}) {
+        SCOPED_TRACE(c.name);
+        LevelManager::Instance().finishSmallLevelCount = c.finished;
+        GameController* controller = startLevel();
+        c.win ? controller->onWin() : controller->onFail();
+        const bool coverBusy = SceneAnimCoverManager2::Instance->isAnimating;
+        const int finished = LevelManager::Instance().finishSmallLevelCount;
+        controller->onReplay();
+        EXPECT_EQ(entriesNamed("RetryBySence").size(), 0u);
+        EXPECT_EQ(SceneAnimCoverManager2::Instance->isAnimating, coverBusy);
+        seconds(1.5f);
+        EXPECT_EQ(engine.scenes().activeScene().name(), c.sceneAfter);
+        EXPECT_EQ(LevelManager::Instance().finishSmallLevelCount, finished);
+        if (std::string(c.sceneAfter) == "TestLevel") {
+            EXPECT_EQ(GameController::current(), controller) << "not reloaded";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace glintmoor

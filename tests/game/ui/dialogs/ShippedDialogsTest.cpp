@@ -18,7 +18,7 @@ namespace glintmoor {
 namespace {
 
 // The level's end opens these through the controller template that scenes place.
-TEST(ShippedDialogsTest, TheWinAndFailTemplatesOpenAnimateAndCloseThroughTheirButton) {
+TEST(ShippedDialogsTest, TheWinAndFailTemplatesOpenAnimateAndClose) {
     ErrorCapture errors;
     {
         Engine engine;
@@ -43,9 +43,12 @@ TEST(ShippedDialogsTest, TheWinAndFailTemplatesOpenAnimateAndCloseThroughTheirBu
         engine.runFrames(30);
         ASSERT_TRUE(fail->IsIdle());
 
-        Transform* close = fail->transform().find("Panel/ButtonClose");
-        ASSERT_NE(close, nullptr);
-        close->gameObject().getComponent<Button>()->click();
+        EXPECT_FALSE(fail->closeOnBack) << "a result dialog is left through its buttons";
+        EXPECT_FALSE(win->closeOnBack);
+        for (const char* button : {"Panel/ButtonHome", "Panel/ButtonReplay"}) {
+            EXPECT_NE(fail->transform().find(button), nullptr) << button;
+        }
+        controller->CloseCurrentDialog();
         EXPECT_EQ(controller->current.get(), win);
         engine.runFrames(1);
         EXPECT_FALSE(fail->gameObject().isDestroying()) << "hiding first";

@@ -1,0 +1,59 @@
+#include "game/ui/CoinManager.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "game/core/PrefManager.h"
+#include "game/core/Vibration.h"
+
+namespace glintmoor {
+
+CoinManager* CoinManager::Instance = nullptr;
+
+void CoinManager::registerType(ComponentRegistry& registry) {
+    registry.add<CoinManager>("CoinManager").field("addCoinEffect", &CoinManager::addCoinEffect);
+}
+
+void CoinManager::awake() {
+    Instance = this;
+}
+
+void CoinManager::onDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+void CoinManager::addCoin(int addCoinCount, std::function<void()> callback) {
+    if (addCoinEffect) {
+        addCoinEffect->setActive(true);
+        if (auto* fly = addCoinEffect->getComponent<Animator>(); fly != nullptr) {
+            fly->play("Fly", 0.0f);
+        }
+    }
+    attachTimer(addCoinDelay, [this, addCoinCount, callback = std::move(callback)] {
+        // Overlapping payouts share the effect: the first to land puts it away.
+        if (addCoinEffect) {
+            addCoinEffect->setActive(false);
+        }
+        PrefManager::setcoin(PrefManager::getcoin() + addCoinCount);
+        if (callback) {
+            callback();
+        }
+    });
+    attachTimer(vibrateDelay,
+                [this] { startRoutine("vibrate" + std::to_string(payouts_++), vibrate()); });
+}
+
+void CoinManager::useCoin(int useCoinCount) {
+    PrefManager::setcoin(PrefManager::getcoin() - useCoinCount);
+}
+
+Routine CoinManager::vibrate() {
+    for (int i = 0; i < vibrateFrames; ++i) {
+        Vibration::vibrateShort();
+        co_await Routine::nextFrame();
+    }
+}
+
+}  // namespace glintmoor
