@@ -3,7 +3,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/data/EngineTypes.h"
-#include "game/compose/ComposeStandIn.h"
+#include "game/compose/ComposeTypes.h"
 #include "game/core/BaseController.h"
 #include "game/core/DestroyOnEditor.h"
 #include "game/core/DontDestroy.h"
@@ -45,7 +45,6 @@ void GameSetup::registerTypes() {
     registry.add<HelpManager>("HelpManager");
     // The level framework: controllers, covers, start-up, the hand base, the rescue targets.
     BaseController::registerType(registry);
-    ComposeStandIn::registerType(registry);
     PageView::registerType(registry);
     GameController::registerType(registry);
     LoadingController::registerType(registry);
@@ -72,6 +71,8 @@ void GameSetup::registerTypes() {
     Spring::registerType(registry);
     AnalyticsImp::registerType(registry);
     DialogTypes::registerAll(registry);
+    // The home screen: composing the hand for the next run.
+    ComposeTypes::registerAll(registry);
 }
 
 bool GameSetup::init() {
