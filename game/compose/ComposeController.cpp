@@ -77,8 +77,9 @@ void ComposeController::start() {
                 return;
             }
         }
-        Log::error("vrd ComposeController: a bonus level is due but there is no bonus offer; "
-                   "laying out the row");
+        Log::error(
+            "vrd ComposeController: a bonus level is due but there is no bonus offer; "
+            "laying out the row");
     }
     checkSourceDialog();
 }
@@ -93,8 +94,7 @@ void ComposeController::checkSourceDialog() {
         return;
     }
     DialogController* dialogs = DialogController::instance;
-    Dialog* dialog =
-        dialogs != nullptr ? dialogs->GetDialog(DialogType::newSource, "") : nullptr;
+    Dialog* dialog = dialogs != nullptr ? dialogs->GetDialog(DialogType::newSource, "") : nullptr;
     if (dialog == nullptr) {
         Log::error("vrd ComposeController: no new-material dialog to introduce " +
                    HandSourceName(*fresh) + "; laying out the row");
@@ -288,9 +288,8 @@ void ComposeController::compose() {
     show(composeEffect, true);
     if (Camera* camera = Camera::main()) {
         cameraRest_ = camera->transform().position();
-        cameraShake_ =
-            Tween::shakePosition(camera->transform(), 2.1f, 0.5f, 60, 90.0f, false, true)
-                .setEase(Ease::OutCubic);
+        cameraShake_ = Tween::shakePosition(camera->transform(), 2.1f, 0.5f, 60, 90.0f, false, true)
+                           .setEase(Ease::OutCubic);
     }
     Vibration::vibrateShortStrong();
     const glm::vec3 meeting =

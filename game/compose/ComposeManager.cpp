@@ -28,7 +28,9 @@ ComposeManager& ComposeManager::Instance() {
     return instance;
 }
 
-ComposeManager::ComposeManager() { fillKeys(); }
+ComposeManager::ComposeManager() {
+    fillKeys();
+}
 
 void ComposeManager::init() {
     allHandConfig = AllHandConfig::load();
@@ -37,14 +39,14 @@ void ComposeManager::init() {
 
 void ComposeManager::fillKeys() {
     sourceDesc = {
-        {HandSource::IRON, "sourceDesc_Gun"},         {HandSource::WOOD, "sourceDesc_Wood"},
-        {HandSource::RUBBER, "sourceDesc_Glove"},     {HandSource::ICE, "sourceDesc_Ice"},
-        {HandSource::BATTERY, "sourceDesc_Battery"},  {HandSource::POTION, "sourceDesc_Potion"},
-        {HandSource::FIRE, "sourceDesc_Fire"},        {HandSource::HOLE, "sourceDesc_BlackHole"},
+        {HandSource::IRON, "sourceDesc_Gun"},        {HandSource::WOOD, "sourceDesc_Wood"},
+        {HandSource::RUBBER, "sourceDesc_Glove"},    {HandSource::ICE, "sourceDesc_Ice"},
+        {HandSource::BATTERY, "sourceDesc_Battery"}, {HandSource::POTION, "sourceDesc_Potion"},
+        {HandSource::FIRE, "sourceDesc_Fire"},       {HandSource::HOLE, "sourceDesc_BlackHole"},
     };
     handDesc = {
-        {HandType::ICE, "handDesc_ice"},   {HandType::DRAW, "handDesc_draw"},
-        {HandType::HIDE, "handDesc_hide"}, {HandType::FIRE, "handDesc_fire"},
+        {HandType::ICE, "handDesc_ice"},       {HandType::DRAW, "handDesc_draw"},
+        {HandType::HIDE, "handDesc_hide"},     {HandType::FIRE, "handDesc_fire"},
         {HandType::ZOOMIN, "handDesc_zoomin"},
     };
     // These keys are the English sentences themselves.

@@ -37,9 +37,10 @@ void ForVideoMergeEffect::showIdlePrepare() {
             if (effectMan) {
                 effectMan->setActive(true);
             }
-            TimerExtensions::AttachTimer(this, firstShot, [this] { shoot(); }, nullptr, false, true);
-            TimerExtensions::AttachTimer(this, secondShot, [this] { shoot(); }, nullptr, false,
-                                         true);
+            TimerExtensions::AttachTimer(
+                this, firstShot, [this] { shoot(); }, nullptr, false, true);
+            TimerExtensions::AttachTimer(
+                this, secondShot, [this] { shoot(); }, nullptr, false, true);
         },
         nullptr, false, true);
 }
@@ -70,8 +71,8 @@ void ForVideoMergeEffect::shoot() {
         audioSource->loop = true;
         audioSource->play();
         if (end.position().x < 0.0f) {
-            TimerExtensions::AttachTimer(this, leftShotSound, [this] { stopSound(); }, nullptr,
-                                         false, true);
+            TimerExtensions::AttachTimer(
+                this, leftShotSound, [this] { stopSound(); }, nullptr, false, true);
         }
     }
     glm::vec3 mirrored = end.position();

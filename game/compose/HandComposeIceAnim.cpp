@@ -23,7 +23,9 @@ void HandComposeIceAnim::registerType(ComponentRegistry& registry) {
         .method("stopShoot", &HandComposeIceAnim::stopShoot);
 }
 
-void HandComposeIceAnim::awake() { endAnchor = GameObject::find(endAnchorName); }
+void HandComposeIceAnim::awake() {
+    endAnchor = GameObject::find(endAnchorName);
+}
 
 void HandComposeIceAnim::start() {
     TimerExtensions::AttachTimer(

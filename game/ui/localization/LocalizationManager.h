@@ -29,7 +29,7 @@ public:
     // the key before the first "|", the value up to the second. A line without "|" or a key
     // given twice refuses the whole table: nullopt, with `error` naming the line.
     static std::optional<std::map<std::string, std::string>> parseTable(const std::string& text,
-                                                                         std::string& error);
+                                                                        std::string& error);
 
 private:
     LocalizationManager();
