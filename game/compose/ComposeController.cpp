@@ -36,6 +36,20 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A fresh dialog of `type`, or null while the dialog has no template yet (the bonus offer and the
+// new-material introduction come later): the screen then goes on without it.
+Dialog* dialogFor(DialogType type) {
+    DialogController* dialogs = DialogController::instance;
+    if (dialogs == nullptr) {
+        return nullptr;
+    }
+    const auto index = static_cast<std::size_t>(type);
+    if (index >= dialogs->baseDialogs.size() || dialogs->baseDialogs[index].empty()) {
+        return nullptr;
+    }
+    return dialogs->GetDialog(type, "");
+}
+
 // A timer of real time, so that the screen's steps run on while a dialog pauses game time.
 void after(Component* owner, float seconds, std::function<void()> callback) {
     TimerExtensions::AttachTimer(owner, seconds, std::move(callback), nullptr, false, true);
@@ -69,13 +83,10 @@ glm::vec3 ComposeController::slotPosition(int index) {
 void ComposeController::start() {
     sources = ComposeManager::Instance().getComposeSource();
     if (LevelManager::Instance().isBonusLevel()) {
-        DialogController* dialogs = DialogController::instance;
-        if (dialogs != nullptr) {
-            if (Dialog* offer = dialogs->GetDialog(DialogType::bonus, "")) {
-                // Declining the offer lays out the row through checkSourceDialog().
-                dialogs->ShowDialog(offer, DialogShow::OVER_CURRENT);
-                return;
-            }
+        if (Dialog* offer = dialogFor(DialogType::bonus)) {
+            // Declining the offer lays out the row through checkSourceDialog().
+            DialogController::instance->ShowDialog(offer, DialogShow::OVER_CURRENT);
+            return;
         }
         Log::error(
             "vrd ComposeController: a bonus level is due but there is no bonus offer; "
@@ -93,8 +104,8 @@ void ComposeController::checkSourceDialog() {
         showSource();
         return;
     }
-    DialogController* dialogs = DialogController::instance;
-    Dialog* dialog = dialogs != nullptr ? dialogs->GetDialog(DialogType::newSource, "") : nullptr;
+    // The introduction will also be given the material, *fresh, to present.
+    Dialog* dialog = dialogFor(DialogType::newSource);
     if (dialog == nullptr) {
         Log::error("vrd ComposeController: no new-material dialog to introduce " +
                    HandSourceName(*fresh) + "; laying out the row");
@@ -103,7 +114,7 @@ void ComposeController::checkSourceDialog() {
     }
     // The row comes once the introduction has closed.
     dialog->onDialogCompleteClosed.add(funsig<>::bind(this, &ComposeController::showSource));
-    dialogs->ShowDialog(dialog, DialogShow::OVER_CURRENT);
+    DialogController::instance->ShowDialog(dialog, DialogShow::OVER_CURRENT);
 }
 
 void ComposeController::showSource() {
