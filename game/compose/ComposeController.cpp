@@ -104,7 +104,7 @@ void ComposeController::checkSourceDialog() {
         showSource();
         return;
     }
-    // The introduction will also be given the material, *fresh, to present.
+    // Once the introduction exists it also gets *fresh, the material it presents.
     Dialog* dialog = dialogFor(DialogType::newSource);
     if (dialog == nullptr) {
         Log::error("vrd ComposeController: no new-material dialog to introduce " +
