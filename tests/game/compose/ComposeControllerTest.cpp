@@ -121,6 +121,32 @@ TEST_F(ComposeControllerTest, ChoosingGreysWhatMakesNoHandAndPuttingBackUndoesIt
     EXPECT_FALSE(controller->effectLeft->activeSelf());
 }
 
+TEST_F(ComposeControllerTest, AMaterialChosenWhileAnotherFliesHomeKeepsItsPartnersRule) {
+    // At 9 the iron-and-fire hand unlocks beside two earlier hands, past the tutorials.
+    PrefManager::setCurrentLevel(9);
+    PrefManager::setTotalLevelPassed(20);
+    open();
+    SourceUI* iron = slot(HandSource::IRON);
+    SourceUI* fire = slot(HandSource::FIRE);
+    iron->onMouseDown();
+    seconds(0.25f);
+    iron->onMouseDown();  // on its way back...
+    fire->onMouseDown();  // ...while fire is chosen
+    seconds(0.25f);
+    EXPECT_FALSE(iron->selected);
+    EXPECT_TRUE(iron->interactable) << "iron pairs with fire";
+    int greyedCount = 0;
+    for (const Ref<SourceUI>& s : controller->allSourceUI) {
+        if (s->source != HandSource::IRON && s->source != HandSource::FIRE &&
+            s->source != HandSource::WOOD) {
+            EXPECT_TRUE(greyed(*s)) << HandSourceName(s->source) << " makes nothing with fire";
+            ++greyedCount;
+        }
+    }
+    EXPECT_GT(greyedCount, 0);
+    EXPECT_EQ(label(), "Fire");
+}
+
 TEST_F(ComposeControllerTest, WhileTheTutorialsLastOnlyTheUnlockingPairCanBePicked) {
     struct Case {
         int passed;
