@@ -252,8 +252,13 @@ TEST_F(ComposeControllerTest, TwoMaterialsMergeIntoTheirHandAndTheRunStartsFourA
 }
 
 TEST_F(ComposeControllerTest, TheShownHandSpinsOnceThenShootsAtTheLaserEnd) {
+    // A hand with the particle beam, which is aimed once and then left still.
+    overlay.write("Hand/Compose/HandProbe.json", R"({"name": "HandProbe", "position": [0, 1, -3],
+        "components": [{"type": "HandComposeIceAnim", "laserPrefab1": "Beams/FireLaser",
+                        "shootAnchor": "Tip", "shootSound": "Audio/shootFire"}],
+        "children": [{"name": "Tip", "position": [0, 0, 1]}]})");
     open();
-    GameObject* shown = Resources::instantiate("Hand/Compose/HandFIRE");
+    GameObject* shown = Resources::instantiate("Hand/Compose/HandProbe");
     ASSERT_NE(shown, nullptr);
     auto* hand = shown->getComponent<HandComposeIceAnim>();
     ASSERT_NE(hand, nullptr);

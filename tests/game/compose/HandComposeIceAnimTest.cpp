@@ -12,7 +12,8 @@ namespace {
 
 class HandComposeIceAnimTest : public LevelFixture {};
 
-TEST_F(HandComposeIceAnimTest, EveryHandTypeHasAShownHandWithOneBeamAndItsShootSound) {
+TEST_F(HandComposeIceAnimTest, EveryHandTypeHasAShownHandWithItsBeamAndShootSound) {
+    // Each carries the beam its power draws in the levels: a line or particles.
     struct Case {
         const char* type;
         bool lineBeam;
