@@ -118,8 +118,11 @@ void ComposeController::checkSourceDialog() {
 }
 
 void ComposeController::showSource() {
+    if (!allSourceUI.empty()) {
+        return;  // the row is laid out once a visit
+    }
     std::optional<HandConfig> forced;
-    if (PrefManager::getTotalLevelPassed() <= 10) {
+    if (PrefManager::getTotalLevelPassed() <= forcedPairLevels) {
         forced = ComposeManager::Instance().getCurrentUnlockHand();
     }
     const std::vector<std::string> shown = PrefManager::getSourceShowed();

@@ -28,6 +28,8 @@ public:
     static constexpr float sourceDisX = 1.53f;
     static constexpr glm::vec3 sourceCenterPos{0.0f, -6.24f, -1.0f};
     static constexpr int slotCount = 5;
+    // While at most this many levels are won, only the pair of the hand unlocking now is pickable.
+    static constexpr int forcedPairLevels = 10;
     static constexpr float flightTime = 0.2f;
     static constexpr float flightGrowth = 0.3f;  // a chosen slot ends 1.3 times its size
     static constexpr float composeDelay = 1.0f;
