@@ -3,7 +3,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/data/EngineTypes.h"
-#include "game/compose/ComposeStandIn.h"
+#include "game/compose/ComposeTypes.h"
 #include "game/core/BaseController.h"
 #include "game/core/DestroyOnEditor.h"
 #include "game/core/DontDestroy.h"
@@ -47,7 +47,6 @@ void GameSetup::registerTypes() {
     registry.add<HelpManager>("HelpManager");
     // The level framework: controllers, covers, start-up, the hand base, the rescue targets.
     BaseController::registerType(registry);
-    ComposeStandIn::registerType(registry);
     PageView::registerType(registry);
     GameController::registerType(registry);
     LoadingController::registerType(registry);
@@ -77,6 +76,8 @@ void GameSetup::registerTypes() {
     // Coins: the payout with its effect, and the balance label.
     CoinManager::registerType(registry);
     CoinUI::registerType(registry);
+    // The home screen: composing the hand for the next run.
+    ComposeTypes::registerAll(registry);
 }
 
 bool GameSetup::init() {

@@ -127,20 +127,33 @@ TEST(HeadlessDriverTest, PrefsAreWrittenBeforeTheGameStartsAndTheLevelSeesThem) 
     EXPECT_EQ(eventsOf(skipped, "levelFailed").size(), 1u) << skipped.out;
 }
 
-TEST(HeadlessDriverTest, AFreshGameGoesFromTheSplashToTheHomeScreenWhoseIceButtonStartsLevelOne) {
+TEST(HeadlessDriverTest, AFreshGameComposesTheIceHandOnTheHomeScreenAndPlaysLevelOne) {
     TempDir dir;
-    // The ice button sits just above the middle of the 450x800 screen.
-    dir.write("pick.json", R"({"space": "screen", "touches": [
-        {"time": 3.0, "down": [225, 450]}, {"time": 3.1, "up": true}]})");
+    // A fresh game offers the glove and the ice, in the middle slot and the one to its left,
+    // in either order; the home screen is up at about 2 s. The run starts 4.5 s after the
+    // composition, which follows the second pick by 1.2 s.
+    dir.write("pick.json", R"({"space": "plane", "touches": [
+        {"time": 3.0, "down": [0, -6.24]}, {"time": 3.1, "up": true},
+        {"time": 3.4, "down": [-1.53, -6.24]}, {"time": 3.5, "up": true}]})");
     ProgramRun run =
-        runProgram({"--headless", "--script", dir.path() + "/pick.json", "--frames", "300"});
+        runProgram({"--headless", "--script", dir.path() + "/pick.json", "--frames", "660"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     std::vector<std::string> scenes;
+    int composeFrame = 0;
+    int levelFrame = 0;
     for (const auto& line : eventsOf(run, "sceneLoaded")) {
         scenes.push_back(line["scene"]);
+        if (line["scene"] == "Compose") {
+            composeFrame = line["frame"];
+        } else if (line["scene"] == "ALevel1") {
+            levelFrame = line["frame"];
+        }
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Loading", "Compose", "ALevel1"}))
         << run.out;
+    EXPECT_LT(composeFrame, 180) << "the picks must land on the laid-out row";
+    // 3.5 s + 0.2 s flight + 1 s shake + 4.5 s, then the cover closes.
+    EXPECT_GE(levelFrame, 9 * 60) << run.out;
     EXPECT_EQ(eventsOf(run, "levelStarted").size(), 1u) << run.out;
 }
 

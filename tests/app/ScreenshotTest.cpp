@@ -142,6 +142,18 @@ TEST(ScreenshotTest, TheLoadingScreenLooksAsItsGolden) {
     expectGolden(shot, "loading.png");
 }
 
+TEST(ScreenshotTest, TheHomeScreenWithItsRowOfMaterialsLooksAsItsGolden) {
+    DrawnRun drawn;
+    const std::string shot = drawn.file("compose.png");
+    // Far enough along for a full row of five, all but the glove and the ice new to the player.
+    ProgramRun run =
+        drawn.run({"--scene", "Compose", "--seed", "1", "--pref", "current_level=9", "--pref",
+                   "totalLevelPassed=20", "--frames", "30", "--screenshot", shot});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    expectShotLine(run, 30, shot);
+    expectGolden(shot, "compose.png");
+}
+
 TEST(ScreenshotTest, ALevelDrawsTheSamePictureEveryRunAndLooksAsItsGolden) {
     DrawnRun drawn;
     const std::vector<std::string> args{"--scene", "ALevel1",  "--hand", "ICE",         "--seed",
