@@ -180,6 +180,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel33", HandType::ZOOMIN, Naive::Fails},   // the armoured gunman shoots
         {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
+        {"ALevel35", HandType::HIDE, Naive::Fails},     // the plank under him is hidden: spikes
     };
     return cases;
 }
