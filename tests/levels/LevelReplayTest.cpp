@@ -181,6 +181,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
         {"ALevel35", HandType::HIDE, Naive::Fails},     // the plank under him is hidden: spikes
+        {"ALevel17", HandType::FIRE, Naive::Fails},   // the decoy is burnt: the turret cuts him
     };
     return cases;
 }
