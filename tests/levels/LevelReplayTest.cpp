@@ -182,6 +182,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
         {"ALevel35", HandType::HIDE, Naive::Fails},     // the plank under him is hidden: spikes
         {"ALevel17", HandType::FIRE, Naive::Fails},   // the decoy is burnt: the turret cuts him
+        {"ALevel18", HandType::ICE, Naive::Fails},    // only the pool is frozen: the gunman shoots
     };
     return cases;
 }
