@@ -183,6 +183,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel35", HandType::HIDE, Naive::Fails},     // the plank under him is hidden: spikes
         {"ALevel17", HandType::FIRE, Naive::Fails},   // the decoy is burnt: the turret cuts him
         {"ALevel18", HandType::ICE, Naive::Fails},    // only the pool is frozen: the gunman shoots
+        {"ALevel41", HandType::FIRE, Naive::Fails},   // the explosive is lit beside the companion
     };
     return cases;
 }
