@@ -184,6 +184,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel17", HandType::FIRE, Naive::Fails},   // the decoy is burnt: the turret cuts him
         {"ALevel18", HandType::ICE, Naive::Fails},    // only the pool is frozen: the gunman shoots
         {"ALevel41", HandType::FIRE, Naive::Fails},   // the explosive is lit beside the companion
+        {"ALevel6", HandType::HIDE, Naive::Fails},    // the sweep crosses the companion
     };
     return cases;
 }
