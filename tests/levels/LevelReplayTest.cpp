@@ -185,6 +185,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel18", HandType::ICE, Naive::Fails},    // only the pool is frozen: the gunman shoots
         {"ALevel41", HandType::FIRE, Naive::Fails},   // the explosive is lit beside the companion
         {"ALevel6", HandType::HIDE, Naive::Fails},    // the sweep crosses the companion
+        {"ALevel24", HandType::HIDE, Naive::Fails},   // both crates are hidden: no bridge left
     };
     return cases;
 }
