@@ -186,6 +186,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel41", HandType::FIRE, Naive::Fails},   // the explosive is lit beside the companion
         {"ALevel6", HandType::HIDE, Naive::Fails},    // the sweep crosses the companion
         {"ALevel24", HandType::HIDE, Naive::Fails},   // both crates are hidden: no bridge left
+        {"ALevel40", HandType::FIRE, Naive::Fails},   // the shield crate is burnt: the turret cuts him
     };
     return cases;
 }
