@@ -189,6 +189,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel40", HandType::FIRE, Naive::Fails},   // the shield crate is burnt: the turret cuts him
         {"ALevel9", HandType::HIDE, Naive::Fails},    // the turret's shield is hidden: it cuts him
         {"ALevel29", HandType::HIDE, Naive::Fails},   // both crates go: an explosive lands on him
+        {"ALevel43", HandType::HIDE, Naive::Fails},   // the companion falls first: the turret cuts him
     };
     return cases;
 }
