@@ -190,6 +190,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel9", HandType::HIDE, Naive::Fails},    // the turret's shield is hidden: it cuts him
         {"ALevel29", HandType::HIDE, Naive::Fails},   // both crates go: an explosive lands on him
         {"ALevel43", HandType::HIDE, Naive::Fails},   // the companion falls first: the turret cuts him
+        {"ABonus3", HandType::HIDE, Naive::Fails},    // the bridge is hidden: spikes
     };
     return cases;
 }
