@@ -190,7 +190,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel9", HandType::HIDE, Naive::Fails},      // the shield is hidden: turret
         {"ALevel29", HandType::HIDE, Naive::Fails},     // an explosive lands on him
         {"ALevel43", HandType::HIDE, Naive::Fails},     // the companion takes the shot
-        {"ABonus3", HandType::HIDE, Naive::Fails},      // the bridge is hidden: spikes
+        {"ABonus3", HandType::HIDE, Naive::Fails},      // thrown into the gunman's sight
     };
     return cases;
 }
