@@ -180,6 +180,17 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel33", HandType::ZOOMIN, Naive::Fails},   // the armoured gunman shoots
         {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
+        {"ALevel35", HandType::HIDE, Naive::Fails},     // his plank is hidden: spikes
+        {"ALevel17", HandType::FIRE, Naive::Fails},     // the decoy is burnt: turret
+        {"ALevel18", HandType::ICE, Naive::Fails},      // only the pool is frozen
+        {"ALevel41", HandType::FIRE, Naive::Fails},     // lit beside the companion
+        {"ALevel6", HandType::HIDE, Naive::Fails},      // the sweep takes the companion
+        {"ALevel24", HandType::HIDE, Naive::Fails},     // the bridge goes too: spikes
+        {"ALevel40", HandType::FIRE, Naive::Fails},     // the shield is burnt: turret
+        {"ALevel9", HandType::HIDE, Naive::Fails},      // the shield is hidden: turret
+        {"ALevel29", HandType::HIDE, Naive::Fails},     // an explosive lands on him
+        {"ALevel43", HandType::HIDE, Naive::Fails},     // the companion takes the shot
+        {"ABonus3", HandType::HIDE, Naive::Fails},      // thrown into the gunman's sight
     };
     return cases;
 }
