@@ -179,6 +179,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel37", HandType::ICE, Naive::Fails},      // the lower gunman shoots
         {"ALevel33", HandType::ZOOMIN, Naive::Fails},   // the armoured gunman shoots
         {"ALevel45", HandType::FIRE, Naive::Fails},     // the blast takes the companion
+        {"ALevel46", HandType::FIRE, Naive::Fails},     // the blast takes the companion
         {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
     };
