@@ -180,6 +180,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel33", HandType::ZOOMIN, Naive::Fails},   // the armoured gunman shoots
         {"ALevel45", HandType::FIRE, Naive::Fails},     // the blast takes the companion
         {"ALevel46", HandType::FIRE, Naive::Fails},     // the blast takes the companion
+        {"ALevel44", HandType::ICE, Naive::Fails},      // the gunman shoots during the drop
         {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
     };
