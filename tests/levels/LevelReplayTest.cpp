@@ -183,6 +183,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel44", HandType::ICE, Naive::Fails},      // the gunman shoots during the drop
         {"ALevel16", HandType::HIDE, Naive::Fails},     // the turret is still armed
         {"ALevel38", HandType::ICE, Naive::Fails},      // the gunman shoots the man in the air
+        {"ALevel27", HandType::HIDE, Naive::Fails},     // the man drops onto the spikes
         {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
     };
