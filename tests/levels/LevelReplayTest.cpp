@@ -186,6 +186,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel27", HandType::HIDE, Naive::Fails},     // the man drops onto the spikes
         {"ALevel13", HandType::FIRE, Naive::Fails},     // the blast falls short of the gunman
         {"ALevel32", HandType::FIRE, Naive::Fails},     // the armoured gunman shoots
+        {"ALevel11", HandType::HIDE, Naive::Fails},     // the turret cuts the companion
         {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
     };
