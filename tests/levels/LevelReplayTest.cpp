@@ -187,6 +187,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel13", HandType::FIRE, Naive::Fails},     // the blast falls short of the gunman
         {"ALevel32", HandType::FIRE, Naive::Fails},     // the armoured gunman shoots
         {"ALevel11", HandType::HIDE, Naive::Fails},     // the turret cuts the companion
+        {"ALevel14", HandType::HIDE, Naive::Fails},     // the turret is still armed
         {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
     };
