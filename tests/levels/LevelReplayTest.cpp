@@ -190,6 +190,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel14", HandType::HIDE, Naive::Fails},     // the turret is still armed
         {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
+        {"ABonus4", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
     };
     return cases;
 }
