@@ -191,6 +191,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
         {"ABonus4", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
+        {"ABonus5", HandType::FIRE, Naive::Fails},      // the gunman shoots the man in the air
     };
     return cases;
 }
