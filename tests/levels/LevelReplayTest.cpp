@@ -183,7 +183,7 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel44", HandType::ICE, Naive::Fails},      // the gunman shoots during the drop
         {"ALevel16", HandType::HIDE, Naive::Fails},     // the turret is still armed
         {"ALevel38", HandType::ICE, Naive::Fails},      // the gunman on his floor shoots
-        {"ALevel27", HandType::HIDE, Naive::Fails},     // the man drops onto the spikes
+        {"ALevel27", HandType::HIDE, Naive::Fails},     // the man drops into the pool
         {"ALevel13", HandType::FIRE, Naive::Fails},     // the blast falls short of the gunman
         {"ALevel32", HandType::FIRE, Naive::Fails},     // the armoured gunman shoots
         {"ALevel11", HandType::HIDE, Naive::Fails},     // the turret cuts the companion
