@@ -178,6 +178,16 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel5", HandType::FIRE, Naive::Fails},      // the blast reaches the man
         {"ALevel37", HandType::ICE, Naive::Fails},      // the lower gunman shoots
         {"ALevel33", HandType::ZOOMIN, Naive::Fails},   // the armoured gunman shoots
+        {"ALevel45", HandType::FIRE, Naive::Fails},     // the blast takes the companion
+        {"ALevel46", HandType::FIRE, Naive::Fails},     // the blast takes the companion
+        {"ALevel44", HandType::ICE, Naive::Fails},      // the gunman shoots during the drop
+        {"ALevel16", HandType::HIDE, Naive::Fails},     // the turret is still armed
+        {"ALevel38", HandType::ICE, Naive::Fails},      // the gunman on his floor shoots
+        {"ALevel27", HandType::HIDE, Naive::Fails},     // the man drops into the pool
+        {"ALevel13", HandType::FIRE, Naive::Fails},     // the blast falls short of the gunman
+        {"ALevel32", HandType::FIRE, Naive::Fails},     // the armoured gunman shoots
+        {"ALevel11", HandType::HIDE, Naive::Fails},     // the turret cuts the companion
+        {"ALevel14", HandType::HIDE, Naive::Fails},     // the turret is still armed
         {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
         {"ALevel35", HandType::HIDE, Naive::Fails},     // his plank is hidden: spikes
@@ -191,6 +201,8 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel29", HandType::HIDE, Naive::Fails},     // an explosive lands on him
         {"ALevel43", HandType::HIDE, Naive::Fails},     // the companion takes the shot
         {"ABonus3", HandType::HIDE, Naive::Fails},      // thrown into the gunman's sight
+        {"ABonus4", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
+        {"ABonus5", HandType::FIRE, Naive::Fails},      // the gunman shoots the man in the air
     };
     return cases;
 }
