@@ -35,6 +35,7 @@
 #include "game/ui/CoinUI.h"
 #include "game/ui/PageView.h"
 #include "game/ui/dialogs/DialogTypes.h"
+#include "game/ui/localization/LocalizationTypes.h"
 
 namespace glintmoor {
 
@@ -73,6 +74,8 @@ void GameSetup::registerTypes() {
     Spring::registerType(registry);
     AnalyticsImp::registerType(registry);
     DialogTypes::registerAll(registry);
+    // Texts and pictures in the player's language (after the dialogs: a language button is one).
+    LocalizationTypes::registerAll(registry);
     // Coins: the payout with its effect, and the balance label.
     CoinManager::registerType(registry);
     CoinUI::registerType(registry);

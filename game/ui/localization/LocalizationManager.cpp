@@ -1,5 +1,7 @@
 #include "game/ui/localization/LocalizationManager.h"
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "game/core/PrefManager.h"
@@ -12,12 +14,57 @@ LocalizationManager& LocalizationManager::Instance() {
 }
 
 LocalizationManager::LocalizationManager() {
-    // Only English is authored so far; a saved choice of a language without a table falls back.
+    languageName = {{english, english}, {chinese, chineseName}};
     currentLan = PrefManager::getLocalizetion();
-    if (currentLan.empty() || !Resources::exists(tablePrefix + currentLan)) {
-        currentLan = english;
+    // The device's language is only a default: it is not saved.
+    if (currentLan.empty()) {
+        currentLan = getDefaultLan();
     }
     loadLanguage();
+}
+
+std::string LocalizationManager::systemLanguageOf(const std::string& locale) {
+    // "zh_CN.UTF-8@x" -> language "zh", territory "CN"; "C" and "POSIX" are no language.
+    std::string base = locale.substr(0, locale.find_first_of(".@"));
+    const std::string language = base.substr(0, base.find_first_of("_-"));
+    const std::string territory = base.find_first_of("_-") == std::string::npos
+                                      ? ""
+                                      : base.substr(base.find_first_of("_-") + 1);
+    if (language == "zh") {
+        if (territory == "TW" || territory == "HK" || territory == "MO" || territory == "Hant") {
+            return "ChineseTraditional";
+        }
+        return territory.empty() ? "Chinese" : "ChineseSimplified";
+    }
+    static const std::map<std::string, std::string> names = {
+        {"en", "English"}, {"fr", "French"},  {"de", "German"},  {"ja", "Japanese"},
+        {"ko", "Korean"},  {"es", "Spanish"}, {"it", "Italian"}, {"pt", "Portuguese"},
+        {"ru", "Russian"}, {"ar", "Arabic"},  {"nl", "Dutch"},   {"tr", "Turkish"},
+    };
+    auto it = names.find(language);
+    return it != names.end() ? it->second : "Unknown";
+}
+
+std::string LocalizationManager::getDefaultLan() const {
+    std::string locale;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+            locale = value;
+            break;
+        }
+    }
+    // LANGUAGE may list several, "zh_CN:en"; the first is the one preferred.
+    locale = locale.substr(0, locale.find(':'));
+    std::string system = systemLanguageOf(locale);
+    if (system == "ChineseSimplified") {
+        system = chinese;
+    }
+    for (const auto& [id, name] : languageName) {
+        if (id == system) {
+            return id;
+        }
+    }
+    return english;
 }
 
 std::string LocalizationManager::getLocalizeString(const std::string& key) const {
@@ -25,8 +72,70 @@ std::string LocalizationManager::getLocalizeString(const std::string& key) const
     return it != textLanguage.end() ? it->second : std::string();
 }
 
+std::string LocalizationManager::getLocalizeStringFormat(
+    const std::string& key, const std::vector<std::string>& values) const {
+    auto it = textLanguage.find(key);
+    if (it == textLanguage.end()) {
+        return std::string();
+    }
+    const std::string& format = it->second;
+    std::string out;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        // {N} takes the Nth value; anything else, unknown places included, stays as written.
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
+            format[i + 1] >= '0' && format[i + 1] <= '9' &&
+            static_cast<std::size_t>(format[i + 1] - '0') < values.size()) {
+            out += values[static_cast<std::size_t>(format[i + 1] - '0')];
+            i += 2;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+std::string LocalizationManager::getLocalizeSprite(const std::string& key) {
+    auto it = spriteLanguage.find(key);
+    if (it != spriteLanguage.end()) {
+        return it->second;
+    }
+    const std::string path = imagePrefix + currentLan + "/" + key;
+    std::string found = Resources::exists(path) ? path : std::string();
+    spriteLanguage.emplace(key, found);
+    return found;
+}
+
+std::string LocalizationManager::getLanguageName() const {
+    for (const auto& [id, name] : languageName) {
+        if (id == currentLan) {
+            return name;
+        }
+    }
+    return currentLan;
+}
+
+void LocalizationManager::changeLanguage() {
+    std::string next = languageName.front().first;
+    for (std::size_t i = 0; i + 1 < languageName.size(); ++i) {
+        if (languageName[i].first == currentLan) {
+            next = languageName[i + 1].first;
+        }
+    }
+    setLanguage(next);
+}
+
+void LocalizationManager::setLanguage(const std::string& lan) {
+    PrefManager::setLocalization(lan);
+    if (lan != currentLan) {
+        currentLan = lan;
+        loadLanguage();
+        onLanguageChanged.invoke();
+    }
+}
+
 void LocalizationManager::loadLanguage() {
     textLanguage.clear();
+    spriteLanguage.clear();
     const std::string path = tablePrefix + currentLan;
     std::optional<std::string> text = Resources::loadText(path);
     if (!text) {

@@ -1,0 +1,38 @@
+#include "game/ui/localization/LocalizationImage.h"
+
+#include "engine/ui/Image.h"
+#include "game/core/funsig.h"
+#include "game/ui/localization/LocalizationManager.h"
+
+namespace glintmoor {
+namespace {
+
+funsig<> refresh(LocalizationImage* self) {
+    return funsig<>::bind(self, &LocalizationImage::setLocalizeImage);
+}
+
+}  // namespace
+
+void LocalizationImage::registerType(ComponentRegistry& registry) {
+    registry.add<LocalizationImage>("LocalizationImage").field("key", &LocalizationImage::key);
+}
+
+void LocalizationImage::awake() {
+    LocalizationManager::Instance().onLanguageChanged.add(refresh(this));
+    setLocalizeImage();
+}
+
+void LocalizationImage::onDestroy() {
+    LocalizationManager::Instance().onLanguageChanged.remove(refresh(this));
+}
+
+void LocalizationImage::setLocalizeImage() {
+    if (Image* image = gameObject().getComponent<Image>()) {
+        image->setSprite(LocalizationManager::Instance().getLocalizeSprite(key));
+        if (image->type != Image::Type::Sliced) {
+            image->setNativeSize();
+        }
+    }
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,35 @@
+#include "game/ui/localization/LocalizationSprite.h"
+
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/funsig.h"
+#include "game/ui/localization/LocalizationManager.h"
+
+namespace glintmoor {
+namespace {
+
+funsig<> refresh(LocalizationSprite* self) {
+    return funsig<>::bind(self, &LocalizationSprite::setLocalizeImage);
+}
+
+}  // namespace
+
+void LocalizationSprite::registerType(ComponentRegistry& registry) {
+    registry.add<LocalizationSprite>("LocalizationSprite").field("key", &LocalizationSprite::key);
+}
+
+void LocalizationSprite::awake() {
+    LocalizationManager::Instance().onLanguageChanged.add(refresh(this));
+    setLocalizeImage();
+}
+
+void LocalizationSprite::onDestroy() {
+    LocalizationManager::Instance().onLanguageChanged.remove(refresh(this));
+}
+
+void LocalizationSprite::setLocalizeImage() {
+    if (SpriteRenderer* sprite = gameObject().getComponent<SpriteRenderer>()) {
+        sprite->sprite = LocalizationManager::Instance().getLocalizeSprite(key);
+    }
+}
+
+}  // namespace glintmoor

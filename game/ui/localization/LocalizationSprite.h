@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/data/ComponentRegistry.h"
+
+namespace glintmoor {
+
+// Shows the picture of its key in the current language on the sprite renderer of its object;
+// again whenever the language changes.
+class LocalizationSprite : public Component {
+public:
+    static void registerType(ComponentRegistry& registry);
+
+    std::string key;
+
+    void awake() override;
+    void onDestroy() override;
+    void setLocalizeImage();
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,35 @@
+#include "game/ui/localization/LocalizationText.h"
+
+#include "engine/ui/Text.h"
+#include "game/core/funsig.h"
+#include "game/ui/localization/LocalizationManager.h"
+
+namespace glintmoor {
+namespace {
+
+funsig<> refresh(LocalizationText* self) {
+    return funsig<>::bind(self, &LocalizationText::setLocalizeText);
+}
+
+}  // namespace
+
+void LocalizationText::registerType(ComponentRegistry& registry) {
+    registry.add<LocalizationText>("LocalizationText").field("key", &LocalizationText::key);
+}
+
+void LocalizationText::awake() {
+    LocalizationManager::Instance().onLanguageChanged.add(refresh(this));
+    setLocalizeText();
+}
+
+void LocalizationText::onDestroy() {
+    LocalizationManager::Instance().onLanguageChanged.remove(refresh(this));
+}
+
+void LocalizationText::setLocalizeText() {
+    if (Text* label = gameObject().getComponent<Text>()) {
+        label->text = LocalizationManager::Instance().getLocalizeString(key);
+    }
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/data/ComponentRegistry.h"
+
+namespace glintmoor {
+
+// Registers the localized elements of the interface with the content loader.
+class LocalizationTypes {
+public:
+    static void registerAll(ComponentRegistry& registry);
+};
+
+}  // namespace glintmoor
