@@ -304,6 +304,34 @@ TEST(LevelReplayTest, OnAFreshGameTheSecondSmallLevelWaitsForTheSecondArm) {
     EXPECT_TRUE(eventsOf(run, "dialogShown").empty()) << run.out;
 }
 
+// The same first run, where the player does what the third tutorial shows: he picks the move arm,
+// carries the crate from its shelf down between the gunman and the man's landing, and points the
+// move hand at the lock.
+TEST(LevelReplayTest, OnAFreshGameTheSecondSmallLevelIsWonWithTheMoveHand) {
+    constexpr double kSecondSceneAt = 6.0;
+    nlohmann::json run = nlohmann::json::parse(readFile(solutionFile("ALevel1", HandType::ICE)));
+    // Plane points: (-1.46, -5.37) lies under the move arm's collider, seen from the camera.
+    nlohmann::json second = nlohmann::json::parse(R"([
+        {"time": 0.5, "down": [-1.46, -5.37]}, {"time": 0.6, "up": true},
+        {"time": 1.0, "drag": [[1.6, 3.4], [0.2, 3.4], [0.2, -1.6], [-1.4, -1.6]],
+         "duration": 1.5},
+        {"time": 3.5, "down": [-1.65, 2.0]}, {"time": 3.6, "up": true}])");
+    for (nlohmann::json touch : second) {
+        touch["time"] = touch["time"].get<double>() + kSecondSceneAt;
+        run["touches"].push_back(touch);
+    }
+    TempDir dir;
+    dir.write("firstRun.json", run.dump());
+
+    // Not until the first end: that is the first level's win.
+    ProgramRun played =
+        replay("ALevel1", HandType::ICE, dir.path() + "/firstRun.json", Save::Fresh, false);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(endOf(played, "ALevel1"), "levelWon") << played.out;
+    ASSERT_TRUE(started(played, "ALevel15")) << played.out;
+    EXPECT_EQ(endOf(played, "ALevel15"), "levelWon") << played.out;
+}
+
 TEST(LevelReplayTest, TheSameReplayPrintsTheSameLines) {
     for (const auto& [scene, hand] :
          {std::pair{"ALevel12", HandType::FIRE}, std::pair{"ALevel20", HandType::HIDE}}) {
