@@ -178,8 +178,17 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel5", HandType::FIRE, Naive::Fails},      // the blast reaches the man
         {"ALevel37", HandType::ICE, Naive::Fails},      // the lower gunman shoots
         {"ALevel33", HandType::ZOOMIN, Naive::Fails},   // the armoured gunman shoots
-        {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
-        {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
+        // The draw hand's levels.
+        {"ALevel3", HandType::DRAW, Naive::Fails},   // no bridge: the spikes
+        {"ALevel26", HandType::DRAW, Naive::Fails},  // no wall: the gunman shoots
+        {"ALevel42", HandType::DRAW, Naive::Fails},  // no ramp: the pool at the step
+        {"ALevel31", HandType::DRAW, Naive::Fails},  // the explosive still sits: the gunman shoots
+        {"ALevel10", HandType::DRAW, Naive::Fails},  // no lid: the long drop into the pool
+        {"ALevel19", HandType::DRAW, Naive::Fails},  // no wall: the turret cuts the man
+        {"ALevel22", HandType::DRAW, Naive::Fails},  // the spring throws him into the spikes
+        {"ALevel4", HandType::DRAW, Naive::Fails},   // no wall: the armoured gunman shoots
+        {"ABonus1", HandType::FIRE, Naive::Fails},   // the gunman shoots over his wall
+        {"ABonus2", HandType::ICE, Naive::Fails},    // the companion is frozen
     };
     return cases;
 }
@@ -233,7 +242,8 @@ TEST(LevelReplayTest, EveryListedLevelHasItsSceneSolutionsAndNaiveAttempt) {
     }
     EXPECT_EQ(present, expected) << "the solutions folder and the level list disagree";
     // A hand that the composition screen or the bonus offer can give must have levels to play.
-    for (HandType hand : {HandType::ICE, HandType::HIDE, HandType::FIRE, HandType::ZOOMIN}) {
+    for (HandType hand :
+         {HandType::ICE, HandType::DRAW, HandType::HIDE, HandType::FIRE, HandType::ZOOMIN}) {
         EXPECT_GT(normal[hand], 0) << HandTypeName(hand) << " has no normal level";
         EXPECT_GT(bonus[hand], 0) << HandTypeName(hand) << " has no bonus level";
     }

@@ -60,7 +60,7 @@ TEST_F(HandDrawTest, ATapWithoutMovementLeavesOneJointThatFallsAsABody) {
     seconds(0.4f);
     EXPECT_LT(s->transform().child(0)->position().y, 2.5f) << "it falls";
     seconds(2.0f);
-    EXPECT_NEAR(s->transform().child(0)->position().y, 0.1f, 0.05f) << "and rests on the floor";
+    EXPECT_NEAR(s->transform().child(0)->position().y, 0.06f, 0.02f) << "and rests on the floor";
 }
 
 TEST_F(HandDrawTest, APressBehindAnObjectDrawsNothingAndBehindTheLockFreesTheMan) {
@@ -133,7 +133,8 @@ TEST_F(HandDrawTest, TheOpenStrokeDoesNotStopItselfButClosedStrokesAndNotCoinsSt
 
     // A second stroke upwards through the closed one's first bar stops 0.2 below it.
     stroke(glm::vec3(-0.5f, 1.0f, 0.0f), glm::vec3(-0.5f, 5.0f, 0.0f), 4);
-    EXPECT_NEAR(hand->lastPos.y, 3.0f - 0.1f - 0.2f, 1e-3f);
+    // The bars are 0.12 thick.
+    EXPECT_NEAR(hand->lastPos.y, 3.0f - 0.06f - 0.2f, 1e-3f);
     release();
     // And a press on the closed stroke opens nothing.
     size_t before = strokes().size();
