@@ -32,8 +32,6 @@ public:
     // other level object.
     void active();
 
-    bool isActive() const { return closed_; }
-
 private:
     GameObject* addJoint(const glm::vec3& pos);
 
