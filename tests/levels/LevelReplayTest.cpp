@@ -344,7 +344,9 @@ TEST(LevelReplayTest, OnAFreshGameTheSecondSmallLevelIsWonWithTheMoveHand) {
 
 TEST(LevelReplayTest, TheSameReplayPrintsTheSameLines) {
     for (const auto& [scene, hand] :
-         {std::pair{"ALevel12", HandType::FIRE}, std::pair{"ALevel20", HandType::HIDE}}) {
+         {std::pair{"ALevel12", HandType::FIRE}, std::pair{"ALevel20", HandType::HIDE},
+          // A drawn body is built at run time from hundreds of pieces.
+          std::pair{"ALevel31", HandType::DRAW}}) {
         SCOPED_TRACE(scene);
         ProgramRun first = replay(scene, hand, solutionFile(scene, hand), Save::PastTutorials);
         ProgramRun second = replay(scene, hand, solutionFile(scene, hand), Save::PastTutorials);
