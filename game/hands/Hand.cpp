@@ -31,8 +31,7 @@ void Hand::registerType(ComponentRegistry& registry) {
         .field("animator", &Hand::animator)
         .field("renders", &Hand::renders)
         .field("matsIdle", &Hand::matsIdle)
-        .field("matsSelect", &Hand::matsSelect)
-        .field("moveArm", &Hand::moveArm);
+        .field("matsSelect", &Hand::matsSelect);
 }
 
 void Hand::awake() {

@@ -51,12 +51,7 @@ public:
     void onHandSelect(Hand* hand);
     void updateMeshMat(bool isIdle);
     // True for the move hand and its subclasses.
-    virtual bool isMoveHand() const { return moveArm; }
-
-    // Marks the second arm of the two-arm templates while it is a plain arm without a power of
-    // its own, so the tutorial that asks for it can still be finished; the move hand answers
-    // isMoveHand() itself.
-    bool moveArm = false;
+    virtual bool isMoveHand() const { return false; }
 
 protected:
     // Gives touches back to the level controller one frame after the picking tap.

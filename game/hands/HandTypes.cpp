@@ -1,6 +1,7 @@
 #include "game/hands/HandTypes.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "game/hands/DrawObj.h"
 #include "game/hands/HandDealFire.h"
 #include "game/hands/HandDealFireEnemy2.h"
 #include "game/hands/HandDealFireTnt.h"
@@ -11,9 +12,11 @@
 #include "game/hands/HandDealMoveEnemy2.h"
 #include "game/hands/HandDealScale.h"
 #include "game/hands/HandDealScaleEnemy2.h"
+#include "game/hands/HandDraw.h"
 #include "game/hands/HandFire.h"
 #include "game/hands/HandHide.h"
 #include "game/hands/HandIce.h"
+#include "game/hands/HandMove.h"
 #include "game/hands/HandScale.h"
 #include "game/hands/beams/Hovl_Laser2_Enemy.h"
 #include "game/hands/beams/Hovl_Laser2_new.h"
@@ -32,6 +35,9 @@ void HandTypes::registerAll(ComponentRegistry& registry) {
     HandFire::registerType(registry);
     HandHide::registerType(registry);
     HandScale::registerType(registry);
+    HandDraw::registerType(registry);
+    DrawObj::registerType(registry);
+    HandMove::registerType(registry);
 
     HandDealIceEnemy2::registerType(registry);
     HandDealFire::registerType(registry);

@@ -259,6 +259,42 @@ TEST(ScreenshotTest, APressOnTheLockLetsTheManRunOffWhereHeStood) {
                           << "man stood, only " << share * 100.0 << "% of the pixels changed";
 }
 
+// The two powers that build and carry bodies: a bridge drawn over ALevel3's spikes, come to rest
+// on both floors, and the crate of ALevel15 held in the air by the move hand, halfway down.
+TEST(ScreenshotTest, ADrawnBridgeAndACarriedCrateLookAsTheirGoldens) {
+    struct Case {
+        std::string scene;
+        std::string hand;
+        std::string script;  // file name under the run's folder
+        std::string touches;
+        int frame;
+        std::string golden;
+    };
+    const std::vector<Case> cases = {
+        {"ALevel3", "DRAW", "bridge.json",
+         R"([{"time": 0.5, "drag": [[-1.6, 0.15], [1.6, 0.15]], "duration": 0.6}])", 80,
+         "alevel3_draw_bridge.png"},
+        {"ALevel15", "ICE", "carry.json",
+         R"([{"time": 0.5, "down": [-1.46, -5.37]}, {"time": 0.6, "up": true},
+             {"time": 1.0, "drag": [[1.6, 3.4], [0.2, 3.4], [0.2, -1.6], [-1.4, -1.6]],
+              "duration": 1.5}])",
+         100, "alevel15_move_crate.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        DrawnRun drawn;
+        drawn.dir.write(c.script, R"({"space": "plane", "touches": )" + c.touches + "}");
+        const std::string shot = drawn.file("shot.png");
+        ProgramRun run = drawn.run({"--scene", c.scene, "--hand", c.hand, "--seed", "1", "--pref",
+                                    "smallLevel_ICE=2", "--script", drawn.file(c.script),
+                                    "--screenshot-at", std::to_string(c.frame) + ":" + shot});
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        expectShotLine(run, c.frame, shot);
+        EXPECT_TRUE(eventsOf(run, "levelFailed").empty()) << run.out;
+        expectGolden(shot, c.golden);
+    }
+}
+
 TEST(ScreenshotTest, FailuresToDrawOrWriteExitWithOneClearLine) {
     DrawnRun drawn;
     const std::string unwritable = drawn.file("no-such-folder/shot.png");

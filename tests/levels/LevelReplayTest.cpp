@@ -203,6 +203,15 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ABonus3", HandType::HIDE, Naive::Fails},      // thrown into the gunman's sight
         {"ABonus4", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
         {"ABonus5", HandType::FIRE, Naive::Fails},      // the gunman shoots the man in the air
+        // The draw hand's levels.
+        {"ALevel3", HandType::DRAW, Naive::Fails},   // no bridge: the spikes
+        {"ALevel26", HandType::DRAW, Naive::Fails},  // no wall: the gunman shoots
+        {"ALevel42", HandType::DRAW, Naive::Fails},  // no ramp: the pool at the step
+        {"ALevel31", HandType::DRAW, Naive::Fails},  // the explosive still sits: the gunman shoots
+        {"ALevel10", HandType::DRAW, Naive::Fails},  // no lid: the long drop into the pool
+        {"ALevel19", HandType::DRAW, Naive::Fails},  // no wall: the turret cuts the man
+        {"ALevel22", HandType::DRAW, Naive::Fails},  // the spring throws him into the spikes
+        {"ALevel4", HandType::DRAW, Naive::Fails},   // no wall: the armoured gunman shoots
     };
     return cases;
 }
@@ -256,7 +265,8 @@ TEST(LevelReplayTest, EveryListedLevelHasItsSceneSolutionsAndNaiveAttempt) {
     }
     EXPECT_EQ(present, expected) << "the solutions folder and the level list disagree";
     // A hand that the composition screen or the bonus offer can give must have levels to play.
-    for (HandType hand : {HandType::ICE, HandType::HIDE, HandType::FIRE, HandType::ZOOMIN}) {
+    for (HandType hand :
+         {HandType::ICE, HandType::DRAW, HandType::HIDE, HandType::FIRE, HandType::ZOOMIN}) {
         EXPECT_GT(normal[hand], 0) << HandTypeName(hand) << " has no normal level";
         EXPECT_GT(bonus[hand], 0) << HandTypeName(hand) << " has no bonus level";
     }
@@ -327,9 +337,39 @@ TEST(LevelReplayTest, OnAFreshGameTheSecondSmallLevelWaitsForTheSecondArm) {
     EXPECT_TRUE(eventsOf(run, "dialogShown").empty()) << run.out;
 }
 
+// The same first run, where the player does what the third tutorial shows: he picks the move arm,
+// carries the crate from its shelf down between the gunman and the man's landing, and points the
+// move hand at the lock.
+TEST(LevelReplayTest, OnAFreshGameTheSecondSmallLevelIsWonWithTheMoveHand) {
+    constexpr double kSecondSceneAt = 6.0;
+    nlohmann::json run = nlohmann::json::parse(readFile(solutionFile("ALevel1", HandType::ICE)));
+    // Plane points: (-1.46, -5.37) lies under the move arm's collider, seen from the camera.
+    nlohmann::json second = nlohmann::json::parse(R"([
+        {"time": 0.5, "down": [-1.46, -5.37]}, {"time": 0.6, "up": true},
+        {"time": 1.0, "drag": [[1.6, 3.4], [0.2, 3.4], [0.2, -1.6], [-1.4, -1.6]],
+         "duration": 1.5},
+        {"time": 3.5, "down": [-1.65, 2.0]}, {"time": 3.6, "up": true}])");
+    for (nlohmann::json touch : second) {
+        touch["time"] = touch["time"].get<double>() + kSecondSceneAt;
+        run["touches"].push_back(touch);
+    }
+    TempDir dir;
+    dir.write("firstRun.json", run.dump());
+
+    // Not until the first end: that is the first level's win.
+    ProgramRun played =
+        replay("ALevel1", HandType::ICE, dir.path() + "/firstRun.json", Save::Fresh, false);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(endOf(played, "ALevel1"), "levelWon") << played.out;
+    ASSERT_TRUE(started(played, "ALevel15")) << played.out;
+    EXPECT_EQ(endOf(played, "ALevel15"), "levelWon") << played.out;
+}
+
 TEST(LevelReplayTest, TheSameReplayPrintsTheSameLines) {
     for (const auto& [scene, hand] :
-         {std::pair{"ALevel12", HandType::FIRE}, std::pair{"ALevel20", HandType::HIDE}}) {
+         {std::pair{"ALevel12", HandType::FIRE}, std::pair{"ALevel20", HandType::HIDE},
+          // A drawn body is built at run time from hundreds of pieces.
+          std::pair{"ALevel31", HandType::DRAW}}) {
         SCOPED_TRACE(scene);
         ProgramRun first = replay(scene, hand, solutionFile(scene, hand), Save::PastTutorials);
         ProgramRun second = replay(scene, hand, solutionFile(scene, hand), Save::PastTutorials);

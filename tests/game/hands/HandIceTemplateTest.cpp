@@ -12,7 +12,7 @@ namespace glintmoor {
 namespace {
 
 // The shipped two-arm ice template on a fresh game's second small level: touches wait for the
-// second arm, and picking it ends the tutorial even while that arm has no power of its own.
+// move arm, and picking it ends the tutorial.
 TEST(HandIceTemplateTest, PickingTheSecondArmEndsTheThirdTutorial) {
     FreshSave save;
     Engine engine;
