@@ -31,6 +31,13 @@
 #include "game/level_objects/Tnt.h"
 #include "game/level_objects/Water.h"
 #include "game/services/analytics/AnalyticsImp.h"
+#include "game/services/analytics/EventAnalyticsLifecycle.h"
+#include "game/services/prompts/DialogUpgradeClient.h"
+#include "game/services/prompts/GPReview.h"
+#include "game/services/prompts/LocalNotificationManager.h"
+#include "game/services/realname/CNAuthManager.h"
+#include "game/services/realname/TestAuth.h"
+#include "game/services/remote/NetManager.h"
 #include "game/ui/PageView.h"
 #include "game/ui/dialogs/DialogTypes.h"
 
@@ -72,6 +79,14 @@ void GameSetup::registerTypes() {
     Spring::registerType(registry);
     AnalyticsImp::registerType(registry);
     DialogTypes::registerAll(registry);
+    // Services: downloads, real-name verification, prompts and the analytics life cycle.
+    NetManager::registerType(registry);
+    CNAuthManager::registerType(registry);
+    TestAuth::registerType(registry);
+    LocalNotificationManager::registerType(registry);
+    GPReview::registerType(registry);
+    DialogUpgradeClient::registerType(registry);
+    EventAnalyticsLifecycle::registerType(registry);
 }
 
 bool GameSetup::init() {

@@ -1,0 +1,59 @@
+#include "game/services/prompts/GPReview.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/sdk/StoreReview.h"
+
+namespace glintmoor {
+namespace {
+
+struct Step {
+    bool done = false;
+    std::string error;
+    StoreReview::ReviewInfo info;
+};
+
+}  // namespace
+
+void GPReview::registerType(ComponentRegistry& registry) {
+    registry.add<GPReview>("GPReview");
+}
+
+void GPReview::show() {
+    GameObject* object = GameObject::create("GPReview");
+    Engine::current().scenes().dontDestroyOnLoad(*object);
+    object->addComponent<GPReview>();
+}
+
+void GPReview::start() {
+    startRoutine("review", review(this));
+}
+
+Routine GPReview::review(GPReview* /*self*/) {
+    auto request = std::make_shared<Step>();
+    StoreReview::requestReviewFlow([request](const std::string& error, StoreReview::ReviewInfo info) {
+        request->error = error;
+        request->info = info;
+        request->done = true;
+    });
+    co_await Routine::until([request] { return request->done; });
+    if (!request->error.empty()) {
+        Log::error("vrd GP review error:" + request->error);
+        co_return;
+    }
+    auto launch = std::make_shared<Step>();
+    StoreReview::launchReviewFlow(request->info, [launch](const std::string& error) {
+        launch->error = error;
+        launch->done = true;
+    });
+    co_await Routine::until([launch] { return launch->done; });
+    if (!launch->error.empty()) {
+        Log::error("vrd GP review error:" + launch->error);
+    }
+}
+
+}  // namespace glintmoor
