@@ -518,7 +518,23 @@ bool CNAuthManager::isValidPcode(const std::string& pcode) {
     if (jungleFactor[static_cast<std::size_t>(sum % 11)] != check) {
         return false;
     }
-    setCacheBirth(pcode.substr(6, 8));
+    // The check character alone lets one number in eleven through; a province that does not
+    // exist or a birth date that is no day (or lies ahead) cannot be a resident's number, and a
+    // stored birth date must read back for the age rule.
+    static constexpr std::array<int, 35> provinces{11, 12, 13, 14, 15, 21, 22, 23, 31, 32, 33, 34,
+                                                   35, 36, 37, 41, 42, 43, 44, 45, 46, 50, 51, 52,
+                                                   53, 54, 61, 62, 63, 64, 65, 71, 81, 82, 83};
+    const int province = (pcode[0] - '0') * 10 + (pcode[1] - '0');
+    if (std::find(provinces.begin(), provinces.end(), province) == provinces.end()) {
+        return false;
+    }
+    const std::string birth = pcode.substr(6, 8);
+    std::optional<std::int64_t> birthDay = parseDate(birth);
+    const auto today = static_cast<std::int64_t>(std::floor(Clock::nowLocalSeconds() / 86400.0));
+    if (!birthDay || *birthDay > today || *birthDay < daysFromCivil(1900, 1, 1)) {
+        return false;
+    }
+    setCacheBirth(birth);
     return true;
 }
 

@@ -133,8 +133,9 @@ public:
     // then err on the side the law asks for.
     static bool isChild();
     bool isChildValidTime() const;
-    // GB 11643-1999 with its ISO 7064 MOD 11-2 check character; stores the birth date of a
-    // number that passes.
+    // GB 11643-1999: 17 digits and the ISO 7064 MOD 11-2 check character ("X" or "x" for 10),
+    // a province of GB/T 2260 and a birth date that is a real day between 1900 and today.
+    // Stores the birth date of a number that passes.
     static bool isValidPcode(const std::string& pcode);
 
     void check1();

@@ -14,10 +14,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/WebClient.h"
+#include "game/services/realname/AesUtil.h"
 
 namespace glintmoor {
 
@@ -78,6 +81,47 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     bool free_ = false;
+};
+
+// The verification service's two calls on a loopback server. Each answer is what `reply` gives
+// for the unwrapped request body (the raw HTTP body and status are set from it); the requests
+// are kept, unwrapped, for the test to look at.
+class VerificationServer {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+    };
+    // A JSON answer in the envelope, quoted as the service sends it.
+    static Reply sealed(const std::string& json) {
+        return {200, "\"" + ThirdInnerSdk::AesUtil::encryptWithAES(json) + "\""};
+    }
+
+    std::function<Reply(const std::string& path, const std::string& request)> reply;
+    std::vector<std::pair<std::string, std::string>> requests;
+
+    VerificationServer() {
+        for (const char* path : {"/id/checktcp", "/ip/checktcp"}) {
+            server_.server().Post(path, [this, path](const httplib::Request& req,
+                                                     httplib::Response& res) {
+                const std::string plain = ThirdInnerSdk::AesUtil::decryptWithAES(req.body);
+                Reply r;
+                {
+                    std::lock_guard lock(mutex_);
+                    requests.emplace_back(path, plain);
+                    r = reply ? reply(path, plain) : Reply{404, ""};
+                }
+                res.status = r.status;
+                res.set_content(r.body, "text/plain");
+            });
+        }
+        server_.start();
+    }
+    std::string url() const { return server_.url(); }
+
+private:
+    LoopbackServer server_;
+    std::mutex mutex_;
 };
 
 // A self-signed certificate for 127.0.0.1, made with the openssl command line in a folder of
