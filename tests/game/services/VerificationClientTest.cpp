@@ -68,7 +68,7 @@ TEST(AesUtilTest, TheEnvelopeMatchesTheOpensslCommandLineBothWays) {
 
 TEST(AesUtilTest, InputsThatDoNotUnwrapComeBackAsTheyAre) {
     LogCapture log;
-    const std::string sealed = AesUtil::encryptWithAES("secret 110105194912310029");
+    const std::string sealed = AesUtil::encryptWithAES("secret 110105194912310011");
     for (const std::string& text : {std::string("not base64!"), std::string("QUJD"),
                                    std::string("QUJDRA=="), std::string("QU=D"),
                                    sealed.substr(0, sealed.size() - 4), std::string("")}) {
@@ -77,7 +77,7 @@ TEST(AesUtilTest, InputsThatDoNotUnwrapComeBackAsTheyAre) {
     }
     EXPECT_EQ(AesUtil::encryptWithAES("   "), "   ") << "blank text is not wrapped";
     EXPECT_FALSE(log.contains(AesUtil::KEY()));
-    EXPECT_FALSE(log.contains("110105194912310029"));
+    EXPECT_FALSE(log.contains("110105194912310011"));
     EXPECT_FALSE(AesUtil::MD5Byte(""));
 }
 
@@ -127,7 +127,7 @@ TEST_F(WebRequestUtilTest, TheIdentityCheckSendsItsRecordInTheEnvelopeAndUnwraps
         service.reply = [&c](const std::string&, const std::string&) { return c.reply; };
         finished.reset();
         Vantor::WebRequestUtil::PostShiming(service.url() + "/id/checktcp",
-                                            " 110105194912310029 ", " 张三 ", keep());
+                                            " 110105194912310011 ", " 张三 ", keep());
         ASSERT_TRUE(run());
         EXPECT_TRUE(finished->first) << "sent and completed";
         EXPECT_EQ(finished->second, c.result);
@@ -136,7 +136,7 @@ TEST_F(WebRequestUtilTest, TheIdentityCheckSendsItsRecordInTheEnvelopeAndUnwraps
     EXPECT_EQ(service.requests.back().first, "/id/checktcp");
     EXPECT_EQ(service.requests.back().second,
               R"({"pkg":"com.glintmoor.game","channel":"vantor","version":1,)"
-              R"("idCard":"110105194912310029","name":"张三"})");
+              R"("idCard":"110105194912310011","name":"张三"})");
 }
 
 TEST_F(WebRequestUtilTest, TheRegionLookupSendsOnlyTheApplication) {
