@@ -13,8 +13,8 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WebClient.h"
-#include "engine/sdk/LocalNotifications.h"
 #include "engine/render/Camera.h"
+#include "engine/sdk/LocalNotifications.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/RectTransform.h"
 

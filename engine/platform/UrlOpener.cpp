@@ -17,7 +17,8 @@ bool hasVisibleWindow() {
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+    return driver != nullptr && std::string(driver) != "offscreen" &&
+           std::string(driver) != "dummy";
 }
 
 }  // namespace

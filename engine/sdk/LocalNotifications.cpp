@@ -21,10 +21,17 @@ std::int64_t nowLocalMs() {
 }
 
 Json toJson(const Notification& n) {
-    return Json{{"id", n.id},          {"fireAtMs", n.fireAtMs},   {"title", n.title},
-                {"message", n.message}, {"backgroundArgb", n.backgroundArgb},
-                {"sound", n.sound},    {"vibrate", n.vibrate},     {"lights", n.lights},
-                {"largeIcon", n.largeIcon}, {"soundName", n.soundName}, {"channel", n.channel}};
+    return Json{{"id", n.id},
+                {"fireAtMs", n.fireAtMs},
+                {"title", n.title},
+                {"message", n.message},
+                {"backgroundArgb", n.backgroundArgb},
+                {"sound", n.sound},
+                {"vibrate", n.vibrate},
+                {"lights", n.lights},
+                {"largeIcon", n.largeIcon},
+                {"soundName", n.soundName},
+                {"channel", n.channel}};
 }
 
 Notification fromJson(const Json& j) {

@@ -26,7 +26,8 @@ void StoreReview::requestReviewFlow(RequestDone done) {
     if (error.empty()) {
         info.token = tokens()++;
     }
-    LaterFrame::post([done = std::move(done), error = std::move(error), info] { done(error, info); });
+    LaterFrame::post(
+        [done = std::move(done), error = std::move(error), info] { done(error, info); });
 }
 
 void StoreReview::launchReviewFlow(ReviewInfo info, LaunchDone done) {

@@ -163,7 +163,8 @@ std::shared_ptr<RemoteConfig> RemoteConfig::Instance() {
 }
 
 void RemoteConfig::init() {
-    std::optional<std::string> cached = FileHelper::readAllText(PathHelper::CACHE_REMOTE_CONFIG_FILE());
+    std::optional<std::string> cached =
+        FileHelper::readAllText(PathHelper::CACHE_REMOTE_CONFIG_FILE());
     if (cached) {
         if (std::optional<RemoteConfig> parsed = parse(*cached)) {
             current() = std::make_shared<RemoteConfig>(std::move(*parsed));

@@ -1,5 +1,6 @@
 #include "game/services/prompts/GPReview.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,14 +34,19 @@ void GPReview::start() {
     startRoutine("review", review(this));
 }
 
-Routine GPReview::review(GPReview* /*self*/) {
+Routine GPReview::review(GPReview* self) {
+    (void)self;
     auto request = std::make_shared<Step>();
-    StoreReview::requestReviewFlow([request](const std::string& error, StoreReview::ReviewInfo info) {
-        request->error = error;
-        request->info = info;
-        request->done = true;
-    });
-    co_await Routine::until([request] { return request->done; });
+    StoreReview::requestReviewFlow(
+        [request](const std::string& error, StoreReview::ReviewInfo info) {
+            request->error = error;
+            request->info = info;
+            request->done = true;
+        });
+    // Named first: g++ 12 mishandles a closure made inside a co_await operand (its captures
+    // were freed before the routine resumed).
+    std::function<bool()> requested = [request] { return request->done; };
+    co_await Routine::until(requested);
     if (!request->error.empty()) {
         Log::error("vrd GP review error:" + request->error);
         co_return;
@@ -50,7 +56,8 @@ Routine GPReview::review(GPReview* /*self*/) {
         launch->error = error;
         launch->done = true;
     });
-    co_await Routine::until([launch] { return launch->done; });
+    std::function<bool()> launched = [launch] { return launch->done; };
+    co_await Routine::until(launched);
     if (!launch->error.empty()) {
         Log::error("vrd GP review error:" + launch->error);
     }

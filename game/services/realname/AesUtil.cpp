@@ -20,8 +20,8 @@ bool isBlank(const std::string& text) {
 }
 
 bool isBase64Char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
 }
 
 }  // namespace
@@ -55,8 +55,7 @@ std::string AesUtil::decryptWithAES(const std::string& message) {
     }
     std::string error = "the key text is empty";
     std::optional<std::vector<std::uint8_t>> key = MD5Byte(KEY());
-    std::optional<std::string> opened =
-        key ? AESDecrypt(message, *key, IV(), error) : std::nullopt;
+    std::optional<std::string> opened = key ? AESDecrypt(message, *key, IV(), error) : std::nullopt;
     if (!opened) {
         // The length, not the text: an answer may carry what the player typed.
         Log::error("AesUtil: decryption of a " + std::to_string(message.size()) +
@@ -73,9 +72,8 @@ std::optional<std::string> AesUtil::AESEncrypt(const std::string& text,
         return std::nullopt;
     }
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context ||
-        EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, password.data(),
-                           reinterpret_cast<const unsigned char*>(iv.data())) != 1) {
+    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, password.data(),
+                                       reinterpret_cast<const unsigned char*>(iv.data())) != 1) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> out(text.size() + 16);
@@ -108,9 +106,8 @@ std::optional<std::string> AesUtil::AESDecrypt(const std::string& text,
         return std::nullopt;
     }
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context ||
-        EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, password.data(),
-                           reinterpret_cast<const unsigned char*>(iv.data())) != 1) {
+    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, password.data(),
+                                       reinterpret_cast<const unsigned char*>(iv.data())) != 1) {
         error = "the cipher could not be set up";
         return std::nullopt;
     }
@@ -147,9 +144,8 @@ std::optional<std::vector<std::uint8_t>> AesUtil::MD5Byte(const std::string& inp
 
 std::string AesUtil::base64Encode(const std::vector<std::uint8_t>& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int size =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                        static_cast<int>(bytes.size()));
+    const int size = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                                     static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(size));
     return out;
 }
@@ -172,8 +168,9 @@ std::optional<std::vector<std::uint8_t>> AesUtil::base64Decode(const std::string
         }
     }
     std::vector<std::uint8_t> out(text.size() / 4 * 3);
-    const int size = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                     static_cast<int>(text.size()));
+    const int size =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                        static_cast<int>(text.size()));
     if (size < 0 || static_cast<std::size_t>(size) < padding) {
         return std::nullopt;
     }

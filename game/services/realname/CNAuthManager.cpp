@@ -73,8 +73,8 @@ Civil civilFromDays(std::int64_t z) {
 
 // "yyyyMMdd" of a real calendar date, as days since 1970; nullopt for anything else.
 std::optional<std::int64_t> parseDate(const std::string& text) {
-    if (text.size() != 8 || !std::all_of(text.begin(), text.end(),
-                                         [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.size() != 8 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     const int year = std::stoi(text.substr(0, 4));
@@ -473,11 +473,12 @@ void CNAuthManager::setCacheBirth(const std::string& birth) {
 bool CNAuthManager::isChild() {
     std::optional<std::int64_t> birthDay = parseDate(getCacheBirth());
     if (!birthDay) {
-        Log::error("vrd the stored birth date does not read as a date; the player counts as a minor");
+        Log::error(
+            "vrd the stored birth date does not read as a date; the player counts as a minor");
         return true;
     }
-    const double ageDays = (Clock::nowLocalSeconds() - static_cast<double>(*birthDay) * 86400.0) /
-                           86400.0;
+    const double ageDays =
+        (Clock::nowLocalSeconds() - static_cast<double>(*birthDay) * 86400.0) / 86400.0;
     return ageDays < kAdultDays;
 }
 

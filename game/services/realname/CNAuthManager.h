@@ -85,8 +85,8 @@ public:
     bool forceShiming = false;
     std::string currentCity;
     std::optional<std::vector<std::string>> _shimingCity;
-    static constexpr std::array<int, 17> pcodeFactor{7, 9, 10, 5, 8, 4, 2, 1, 6,
-                                                     3, 7, 9, 10, 5, 8, 4, 2};
+    static constexpr std::array<int, 17> pcodeFactor{7, 9, 10, 5,  8, 4, 2, 1, 6,
+                                                     3, 7, 9,  10, 5, 8, 4, 2};
     static constexpr std::array<int, 11> jungleFactor{1, 0, 10, 9, 8, 7, 6, 5, 4, 3, 2};
 
     // The host's entry: policy values (from the remote settings) and who to tell once the

@@ -22,8 +22,11 @@ std::string trimmed(const std::string& text) {
 }  // namespace
 
 std::string PostCardInfo::toJson() const {
-    nlohmann::ordered_json record{{"pkg", pkg},       {"channel", channel}, {"version", version},
-                                  {"idCard", idCard}, {"name", name}};
+    nlohmann::ordered_json record{{"pkg", pkg},
+                                  {"channel", channel},
+                                  {"version", version},
+                                  {"idCard", idCard},
+                                  {"name", name}};
     return record.dump();
 }
 

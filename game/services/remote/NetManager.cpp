@@ -1,6 +1,7 @@
 #include "game/services/remote/NetManager.h"
 
 #include <cassert>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -77,16 +78,20 @@ Routine NetManager::loadRoutine(NetManager* self, std::string url, int timeout, 
         nullptr, false, /*useRealTime=*/true);
 
     RequestGuard guard;
-    guard.id = WebClient::instance().get(url, static_cast<float>(timeout),
-                                         [race](const WebResponse& response) {
-                                             race->response = response;
-                                         });
+    guard.id = WebClient::instance().get(
+        url, static_cast<float>(timeout),
+        [race](const WebResponse& response) { race->response = response; });
     if (guard.id == 0) {
         WebResponse failed;
         failed.error = "the request could not be started";
         race->response = failed;
     }
-    co_await Routine::until([race] { return race->timerFired || race->response.has_value(); });
+    // Named first: g++ 12 mishandles a closure made inside a co_await operand (its captures
+    // were freed before the routine resumed).
+    std::function<bool()> decided = [race] {
+        return race->timerFired || race->response.has_value();
+    };
+    co_await Routine::until(decided);
     if (race->timerFired) {
         // The guard drops the request; its answer, if it ever comes, goes nowhere.
         co_return;

@@ -1,5 +1,3 @@
-#include "engine/platform/WebClient.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/WebClient.h"
 #include "tests/game/core/LevelTestSupport.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
@@ -22,7 +21,10 @@ protected:
     WebClient::Callback keep() {
         return [this](const WebResponse& response) { answer = response; };
     }
-    bool answered() { return runUntil(engine, [this] { return answer.has_value(); }, 600); }
+    bool answered() {
+        return runUntil(
+            engine, [this] { return answer.has_value(); }, 600);
+    }
 };
 
 TEST_F(WebClientTest, GetAndRawPostReachTheServerAndAnswerOnALaterFrame) {
@@ -113,7 +115,8 @@ TEST_F(WebClientTest, ACancelledRequestNeverAnswers) {
     const WebClient::RequestId id = WebClient::instance().get(server.url() + "/doc", 4.0f, keep());
     WebClient::instance().awaitTransfers();
     WebClient::instance().cancel(id);
-    runUntil(engine, [] { return false; }, 10);
+    runUntil(
+        engine, [] { return false; }, 10);
     EXPECT_FALSE(answer);
     EXPECT_EQ(WebClient::instance().pending(), 0u);
 }

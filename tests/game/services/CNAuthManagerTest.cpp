@@ -1,5 +1,3 @@
-#include "game/services/realname/CNAuthManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/services/realname/CNAuthManager.h"
 #include "tests/game/core/LevelTestSupport.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
@@ -46,9 +45,7 @@ protected:
         frames(1);
         return *auth;
     }
-    static bool shown(const Ref<GameObject>& object) {
-        return object && object->activeSelf();
-    }
+    static bool shown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
     void answerIdentity(const std::string& json) {
         service.reply = [json](const std::string& path, const std::string&) {
             return path == "/id/checktcp" ? VerificationServer::sealed(json)

@@ -43,8 +43,8 @@ protected:
                 server.holdFor(delay);
             }
             res.status = status;
-            res.set_content(body, status == 200 && body.starts_with("<") ? "text/html"
-                                                                         : "application/json");
+            res.set_content(
+                body, status == 200 && body.starts_with("<") ? "text/html" : "application/json");
         });
         server.start();
         host_.emplace("GLINTMOOR_REMOTE_HOST", server.url());
@@ -54,9 +54,11 @@ protected:
     int refresh(int maxFrames = 600) {
         auto finished = std::make_shared<int>(0);
         RemoteConfigLoader::refresh([finished] { ++*finished; });
-        runUntil(engine, [finished] { return *finished > 0; }, maxFrames);
+        runUntil(
+            engine, [finished] { return *finished > 0; }, maxFrames);
         // Anything late would show within a few more frames.
-        runUntil(engine, [] { return false; }, 30);
+        runUntil(
+            engine, [] { return false; }, 30);
         return *finished;
     }
 
@@ -140,9 +142,11 @@ TEST_F(RemoteConfigFetchTest, AHostSlowerThanFourSecondsTimesOutOnceAndItsLateAn
         ++*finished;
         *endedAt = engine.realtimeSinceStartup();
     });
-    runUntil(engine, [finished] { return *finished > 0; }, 600);
+    runUntil(
+        engine, [finished] { return *finished > 0; }, 600);
     server.release();
-    runUntil(engine, [] { return false; }, 120);
+    runUntil(
+        engine, [] { return false; }, 120);
 
     EXPECT_EQ(*finished, 1);
     EXPECT_NEAR(*endedAt - started, 4.0f, 0.05f);
@@ -158,7 +162,8 @@ TEST_F(RemoteConfigFetchTest, WithoutNetworkNothingIsAskedAndTheRefreshEndsAtOnc
     int finished = 0;
     RemoteConfigLoader::refresh([&finished] { ++finished; });
     EXPECT_EQ(finished, 1) << "within the call";
-    runUntil(engine, [] { return false; }, 10);
+    runUntil(
+        engine, [] { return false; }, 10);
     EXPECT_TRUE(seeds.empty());
     EXPECT_TRUE(log.contains("vrd 无网络,不加载云配"));
 }
@@ -220,11 +225,12 @@ TEST_F(LoadingDownloadTest, TheLoadingScreenWaitsForTheDownloadAndTheMinimumWait
     RemoteConfig::resetInstance();
 
     ASSERT_TRUE(engine.scenes().loadSceneNow("Loading"));
-    runUntil(engine, [] { return RemoteConfig::Instance()->levelOrder.has_value(); }, 30, kFrame);
+    runUntil(
+        engine, [] { return RemoteConfig::Instance()->levelOrder.has_value(); }, 30, kFrame);
     EXPECT_EQ(RemoteConfig::Instance()->getLevelOrder(), (std::vector<int>{7, 1, 15}));
     EXPECT_EQ(engine.scenes().activeScene().name(), "Loading") << "the minimum wait still holds";
-    runUntil(engine, [this] { return engine.scenes().activeScene().name() == "Compose"; }, 70,
-             kFrame);
+    runUntil(
+        engine, [this] { return engine.scenes().activeScene().name() == "Compose"; }, 70, kFrame);
     EXPECT_EQ(engine.scenes().activeScene().name(), "Compose");
     PathHelper::reset();
 }

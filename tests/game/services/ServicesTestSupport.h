@@ -102,18 +102,18 @@ public:
 
     VerificationServer() {
         for (const char* path : {"/id/checktcp", "/ip/checktcp"}) {
-            server_.server().Post(path, [this, path](const httplib::Request& req,
-                                                     httplib::Response& res) {
-                const std::string plain = ThirdInnerSdk::AesUtil::decryptWithAES(req.body);
-                Reply r;
-                {
-                    std::lock_guard lock(mutex_);
-                    requests.emplace_back(path, plain);
-                    r = reply ? reply(path, plain) : Reply{404, ""};
-                }
-                res.status = r.status;
-                res.set_content(r.body, "text/plain");
-            });
+            server_.server().Post(
+                path, [this, path](const httplib::Request& req, httplib::Response& res) {
+                    const std::string plain = ThirdInnerSdk::AesUtil::decryptWithAES(req.body);
+                    Reply r;
+                    {
+                        std::lock_guard lock(mutex_);
+                        requests.emplace_back(path, plain);
+                        r = reply ? reply(path, plain) : Reply{404, ""};
+                    }
+                    res.status = r.status;
+                    res.set_content(r.body, "text/plain");
+                });
         }
         server_.start();
     }

@@ -69,9 +69,9 @@ TEST(AesUtilTest, TheEnvelopeMatchesTheOpensslCommandLineBothWays) {
 TEST(AesUtilTest, InputsThatDoNotUnwrapComeBackAsTheyAre) {
     LogCapture log;
     const std::string sealed = AesUtil::encryptWithAES("secret 110105194912310011");
-    for (const std::string& text : {std::string("not base64!"), std::string("QUJD"),
-                                   std::string("QUJDRA=="), std::string("QU=D"),
-                                   sealed.substr(0, sealed.size() - 4), std::string("")}) {
+    for (const std::string& text :
+         {std::string("not base64!"), std::string("QUJD"), std::string("QUJDRA=="),
+          std::string("QU=D"), sealed.substr(0, sealed.size() - 4), std::string("")}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(AesUtil::decryptWithAES(text), text);
     }
@@ -103,7 +103,10 @@ protected:
             finished.emplace(sent, result);
         };
     }
-    bool run() { return runUntil(engine, [this] { return finished.has_value(); }, 600); }
+    bool run() {
+        return runUntil(
+            engine, [this] { return finished.has_value(); }, 600);
+    }
 };
 
 TEST_F(WebRequestUtilTest, TheIdentityCheckSendsItsRecordInTheEnvelopeAndUnwrapsEachKindOfAnswer) {
@@ -126,8 +129,8 @@ TEST_F(WebRequestUtilTest, TheIdentityCheckSendsItsRecordInTheEnvelopeAndUnwraps
         SCOPED_TRACE(c.name);
         service.reply = [&c](const std::string&, const std::string&) { return c.reply; };
         finished.reset();
-        Vantor::WebRequestUtil::PostShiming(service.url() + "/id/checktcp",
-                                            " 110105194912310011 ", " 张三 ", keep());
+        Vantor::WebRequestUtil::PostShiming(service.url() + "/id/checktcp", " 110105194912310011 ",
+                                            " 张三 ", keep());
         ASSERT_TRUE(run());
         EXPECT_TRUE(finished->first) << "sent and completed";
         EXPECT_EQ(finished->second, c.result);
