@@ -193,7 +193,7 @@ void WebClient::poll() {
         transfers_.erase(it);
         finish(*transfer, code);
     }
-    releaseHeld(false);
+    releaseHeld();
 }
 
 void WebClient::finish(Transfer& transfer, int curlCode) {
@@ -225,10 +225,10 @@ void WebClient::finish(Transfer& transfer, int curlCode) {
         });
 }
 
-void WebClient::releaseHeld(bool all) {
+void WebClient::releaseHeld() {
     const float now = engineRealtime();
     for (auto it = held_.begin(); it != held_.end();) {
-        if (!all && it->releaseAt > now) {
+        if (it->releaseAt > now) {
             ++it;
             continue;
         }

@@ -65,7 +65,7 @@ private:
     RequestId start(const std::string& url, const std::string* body, float timeoutSeconds,
                     Callback done);
     void finish(Transfer& transfer, int curlCode);
-    void releaseHeld(bool all);
+    void releaseHeld();
 
     void* multi_ = nullptr;
     std::size_t hook_ = 0;

@@ -168,6 +168,21 @@ TEST_F(WebRequestUtilTest, NothingToSendAndUnreachableHostsBothEnd) {
     EXPECT_EQ(finished->second, "");
     EXPECT_LE(engine.realtimeSinceStartup() - started,
               Vantor::WebRequestUtil::kTimeoutSeconds + 0.1f);
+
+    // A service that takes the request and never answers: the same end at the limit.
+    LoopbackServer silent;
+    silent.server().Post("/id/checktcp", [&silent](const httplib::Request&, httplib::Response&) {
+        silent.holdFor(10.0);
+    });
+    silent.start();
+    finished.reset();
+    const float asked = engine.realtimeSinceStartup();
+    Vantor::WebRequestUtil::PostShiming(silent.url() + "/id/checktcp", "x", "y", keep());
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(finished->first);
+    EXPECT_EQ(finished->second, "");
+    EXPECT_NEAR(engine.realtimeSinceStartup() - asked, Vantor::WebRequestUtil::kTimeoutSeconds,
+                0.1f);
 }
 
 }  // namespace
