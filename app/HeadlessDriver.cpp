@@ -12,6 +12,8 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/WebClient.h"
+#include "engine/sdk/LocalNotifications.h"
 #include "engine/ui/InputRouter.h"
 
 namespace glintmoor {
@@ -69,6 +71,11 @@ int HeadlessDriver::run() {
             }
             Clock::advanceVirtual(frameTime);
             engine.tick(frameTime);
+            // Requests on the wire are waited for in wall time, so a real server's answer lands
+            // in the frame after the request however long it took (up to its own limit).
+            if (WebClient* web = engine.findService<WebClient>()) {
+                web->awaitTransfers();
+            }
             if (presenter_ != nullptr && !presenter_->frameDone(engine, frame_, printer)) {
                 exitCode = 1;
                 break;
@@ -90,6 +97,9 @@ int HeadlessDriver::run() {
         if (exitCode == 0 && presenter_ != nullptr &&
             !presenter_->finish(engine, frame_, printer)) {
             exitCode = 1;
+        }
+        for (const LocalNotifications::Notification& n : LocalNotifications::pending()) {
+            printer.emit("notificationPending", {{"id", n.id}, {"fireAtMs", n.fireAtMs}});
         }
         printer.emit("end", {{"scene", engine.scenes().activeScene().name()},
                              {"objects", engine.objectCount()}});

@@ -33,6 +33,13 @@
 #include "game/services/analytics/AnalyticsImp.h"
 #include "game/ui/CoinManager.h"
 #include "game/ui/CoinUI.h"
+#include "game/services/analytics/EventAnalyticsLifecycle.h"
+#include "game/services/prompts/DialogUpgradeClient.h"
+#include "game/services/prompts/GPReview.h"
+#include "game/services/prompts/LocalNotificationManager.h"
+#include "game/services/realname/CNAuthManager.h"
+#include "game/services/realname/TestAuth.h"
+#include "game/services/remote/NetManager.h"
 #include "game/ui/PageView.h"
 #include "game/ui/dialogs/DialogTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
@@ -81,6 +88,14 @@ void GameSetup::registerTypes() {
     CoinUI::registerType(registry);
     // The home screen: composing the hand for the next run.
     ComposeTypes::registerAll(registry);
+    // Services: downloads, real-name verification, prompts and the analytics life cycle.
+    NetManager::registerType(registry);
+    CNAuthManager::registerType(registry);
+    TestAuth::registerType(registry);
+    LocalNotificationManager::registerType(registry);
+    GPReview::registerType(registry);
+    DialogUpgradeClient::registerType(registry);
+    EventAnalyticsLifecycle::registerType(registry);
 }
 
 bool GameSetup::init() {

@@ -10,6 +10,9 @@ class LoadingController : public BaseController {
 public:
     static constexpr const char* versionKey = "version";
     static constexpr float minimumWait = 1.0f;
+    // When on (the China build), consent and real-name verification come before the game.
+    static constexpr const char* realNameSetting = "cn.realName";
+    static constexpr const char* realNameTemplate = "RealName/CNAuth";
 
     static void registerType(ComponentRegistry& registry);
 
@@ -24,6 +27,7 @@ public:
 
 private:
     void checkClientVersion();
+    void startGame();
     // Refreshes the remote settings and calls onEventFinish when that has ended, whatever the
     // outcome.
     void refreshRemoteConfig();

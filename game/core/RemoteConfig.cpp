@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "game/services/remote/FileHelper.h"
+#include "game/services/remote/PathHelper.h"
 
 namespace glintmoor {
 namespace {
@@ -153,13 +156,27 @@ void writeField(Json& document, const char* member, const std::optional<T>& valu
 }  // namespace
 
 std::shared_ptr<RemoteConfig> RemoteConfig::Instance() {
-    std::shared_ptr<RemoteConfig>& config = current();
-    if (!config) {
-        // The defaults for now; the cached document of the last run takes their place once the
-        // download and its cache exist.
-        config = std::make_shared<RemoteConfig>();
+    if (!current()) {
+        init();
     }
-    return config;
+    return current();
+}
+
+void RemoteConfig::init() {
+    std::optional<std::string> cached =
+        FileHelper::readAllText(PathHelper::CACHE_REMOTE_CONFIG_FILE());
+    if (cached) {
+        if (std::optional<RemoteConfig> parsed = parse(*cached)) {
+            current() = std::make_shared<RemoteConfig>(std::move(*parsed));
+            return;
+        }
+        Log::error("vrd RemoteConfig: the cached document is damaged; starting from the defaults");
+    }
+    current() = std::make_shared<RemoteConfig>();
+}
+
+void RemoteConfig::resetInstance() {
+    current().reset();
 }
 
 void RemoteConfig::setInstance(std::shared_ptr<RemoteConfig> config) {
@@ -168,11 +185,18 @@ void RemoteConfig::setInstance(std::shared_ptr<RemoteConfig> config) {
 }
 
 std::optional<RemoteConfig> RemoteConfig::parse(const std::string& text) {
-    Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        Log::error("vrd RemoteConfig: rejected the document: it is not valid JSON");
+    std::string error;
+    std::optional<Json> parsed;
+    try {
+        parsed = Resources::parseJson(text, error);
+    } catch (const Json::exception& e) {
+        error = e.what();
+    }
+    if (!parsed) {
+        Log::error("vrd RemoteConfig: rejected the document: " + error);
         return std::nullopt;
     }
+    const Json& document = *parsed;
     if (!document.is_object()) {
         Log::error("vrd RemoteConfig: rejected the document: it is a " + describe(document) +
                    ", not a JSON object");

@@ -33,10 +33,16 @@ public:
     std::optional<std::vector<std::string>> shimingCity = std::vector<std::string>{"110000"};
     int isForceShiming = 1;
 
-    // The record every reader uses. Until the start-up replaces it, the first call makes one
-    // with the defaults; reading the cached document of the last run arrives with the download.
+    // The record every reader uses. The first call makes it with init(); the start-up screen
+    // replaces it when a fresh document has arrived.
     static std::shared_ptr<RemoteConfig> Instance();
     static void setInstance(std::shared_ptr<RemoteConfig> config);
+    // A new record from the cached document of an earlier run, or with the defaults when there
+    // is no cache or the cache does not read as a document (it only ever holds text that parsed,
+    // so that takes outside damage); it becomes Instance().
+    static void init();
+    // Forgets the record, so the next Instance() reads the cache again (tests; a new process).
+    static void resetInstance();
 
     // A record from a remote settings document: absent members keep their defaults, unknown ones
     // are ignored. A text that is not a JSON object, or a known member of the wrong type (a

@@ -1,11 +1,23 @@
 #pragma once
 
+#include "engine/core/Component.h"
+#include "engine/data/ComponentRegistry.h"
+
 namespace glintmoor {
 
-// The store's in-app review prompt. No store is wired in yet, so a request is only logged.
-class GPReview {
+// Asks the store for its in-app review card: a request for the flow, then its launch. Errors are
+// logged and forgotten; whether a card showed is never known.
+class GPReview : public Component {
 public:
+    static void registerType(ComponentRegistry& registry);
+
+    // A new surviving "GPReview" object that runs the review once.
     static void show();
+
+    void start() override;
+
+private:
+    static Routine review(GPReview* self);
 };
 
 }  // namespace glintmoor

@@ -15,7 +15,11 @@
 namespace glintmoor {
 namespace {
 
-using StartupTest = LevelFixture;
+// The device reports no network unless a test serves the document itself.
+class StartupTest : public LevelFixture {
+protected:
+    ScopedEnv offline_{"GLINTMOOR_NET_OFFLINE", "1"};
+};
 
 std::string activeScene(Engine& engine) {
     return engine.scenes().activeScene().name();

@@ -1,0 +1,49 @@
+#include "game/services/prompts/DialogUpgradeClient.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/UrlOpener.h"
+
+namespace glintmoor {
+
+void DialogUpgradeClient::registerType(ComponentRegistry& registry) {
+    registry.add<DialogUpgradeClient, Dialog>("DialogUpgradeClient")
+        .field("url", &DialogUpgradeClient::url)
+        .field("forceUpgrade", &DialogUpgradeClient::forceUpgrade)
+        .field("topClose", &DialogUpgradeClient::topClose)
+        .method("onClick", &DialogUpgradeClient::onClick)
+        .method("noUpgrade", &DialogUpgradeClient::noUpgrade);
+}
+
+DialogUpgradeClient::DialogUpgradeClient() {
+    closeOnBack = true;
+    dialogType = DialogType::UpgradeClient;
+}
+
+void DialogUpgradeClient::start() {
+    Dialog::start();
+    // A demanded upgrade cannot be waved away with the back key either.
+    if (forceUpgrade) {
+        closeOnBack = false;
+    }
+    if (GameObject* close = topClose.get()) {
+        close->setActive(!forceUpgrade);
+    }
+}
+
+void DialogUpgradeClient::onClick() {
+    if (!url.empty()) {
+        UrlOpener::open(url);
+    }
+}
+
+void DialogUpgradeClient::noUpgrade() {
+    Close();
+    if (onFinish) {
+        // Close() may lead to this dialog's end; the callback is taken out first.
+        std::function<void()> finish = std::move(onFinish);
+        onFinish = nullptr;
+        finish();
+    }
+}
+
+}  // namespace glintmoor

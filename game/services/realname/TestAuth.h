@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/ComponentRegistry.h"
+
+namespace glintmoor {
+
+class CNAuthManager;
+
+// Sets the real-name screen's age-rating badge to 16+ when created.
+class TestAuth : public Component {
+public:
+    static void registerType(ComponentRegistry& registry);
+
+    Ref<CNAuthManager> cNAuthManager;
+
+    void awake() override;
+};
+
+}  // namespace glintmoor
