@@ -26,7 +26,6 @@ namespace glintmoor {
 namespace {
 
 constexpr const char* kInterstitial = "vrd AdsManager.showInterstitial(level)";
-constexpr const char* kReview = "vrd GPReview.show";
 
 // The result dialogs as a level opens them: past the tutorials, the shipped templates.
 class ResultDialogsTest : public LevelFixture {
@@ -178,7 +177,12 @@ TEST_F(ResultDialogsTest, TheWinMovesTheLevelCountersOnAndAsksForAReviewAtTheSec
         EXPECT_EQ(PrefManager::getSmallLevel("ICE"), c.smallAfter);
         EXPECT_EQ(PrefManager::getBonusLevel("ICE"), c.bonusAfter);
         EXPECT_EQ(PrefManager::getSmallLevel("FIRE"), 0);
-        EXPECT_EQ(log.contains(kReview), c.review);
+        // A review request is the store's flow run by its own surviving object.
+        GameObject* review = GameObject::find("GPReview");
+        EXPECT_EQ(review != nullptr, c.review);
+        if (review != nullptr) {
+            Object::destroyImmediate(review);
+        }
     }
 }
 
