@@ -1,13 +1,99 @@
 #include "game/level_objects/DeathPose.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/level_objects/TagLayer.h"
 
 namespace glintmoor {
+namespace {
+
+// The drop is cast from a little above the feet, so the floor they stand in is still found.
+constexpr float kCastLift = 0.35f;
+// How far feet may stand sunk in what holds them and still count as standing on it.
+constexpr float kRestSlack = 0.05f;
+
+bool isCharacter(const GameObject& object) {
+    return object.compareTag(TagLayer::TAG_MAN) || object.compareTag(TagLayer::TAG_HELP) ||
+           object.compareTag(TagLayer::TAG_ENEMY);
+}
+
+bool belongsTo(const GameObject& object, const GameObject& self) {
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        if (&t->gameObject() == &self) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Falls under gravity (or sinks at `maxSpeed`) until the feet meet the ground, then rests there,
+// dropping again whenever what held him goes. `lift` is how far above the ground the feet rest.
+Routine drop(Component& character, float maxSpeed, std::shared_ptr<float> lift,
+             std::optional<float> intoX) {
+    Transform& body = character.transform();
+    GameObject& self = character.gameObject();
+    float speed = 0.0f;
+    while (true) {
+        glm::vec3 pos = body.position();
+        if (intoX && pos.x != *intoX) {
+            const float step = DeathPose::kSlipSpeed * Time::deltaTime();
+            pos.x =
+                std::abs(*intoX - pos.x) <= step ? *intoX : pos.x + (*intoX > pos.x ? step : -step);
+            body.setPosition(pos);
+        }
+        std::optional<float> ground = DeathPose::groundBelow(pos, self);
+        float rest = ground ? *ground + *lift : DeathPose::kLowestRest;
+        if (pos.y > rest + 1e-4f) {
+            speed = std::min(speed + DeathPose::kGravity * Time::deltaTime(), maxSpeed);
+            pos.y = std::max(rest, pos.y - speed * Time::deltaTime());
+            body.setPosition(pos);
+        } else {
+            speed = 0.0f;
+            if (!ground) {
+                co_return;
+            }
+            // Rising only follows the lying pose as it tips over, never climbs a ledge.
+            if (pos.y < rest && pos.y > *ground - kRestSlack) {
+                pos.y = rest;
+                body.setPosition(pos);
+            }
+        }
+        co_await Routine::nextFrame();
+    }
+}
+
+}  // namespace
+
+std::optional<float> DeathPose::groundBelow(const glm::vec3& from, const GameObject& self) {
+    const int mask =
+        ~LayerMask::getMask({TagLayer::LAYER_HELP, TagLayer::LAYER_BODY, TagLayer::LAYER_MONEY});
+    const glm::vec3 origin = from + glm::vec3(0.0f, kCastLift, 0.0f);
+    for (const RaycastHit& hit :
+         Physics::raycastAll(origin, glm::vec3(0.0f, -1.0f, 0.0f), Physics::kInfinity, mask)) {
+        const Collider* collider = hit.collider();
+        const GameObject* object = hit.gameObject();
+        if (collider == nullptr || object == nullptr || collider->isTrigger ||
+            !collider->enabled() || belongsTo(collider->gameObject(), self) ||
+            isCharacter(*object)) {
+            continue;
+        }
+        return hit.point.y;
+    }
+    return std::nullopt;
+}
 
 void DeathPose::fall(Component& character) {
     Transform& body = character.transform();
@@ -16,15 +102,23 @@ void DeathPose::fall(Component& character) {
     // towards -x.
     const float away = body.forward().x >= 0.0f ? 1.0f : -1.0f;
     auto progress = std::make_shared<float>(0.0f);
+    auto lift = std::make_shared<float>(0.0f);
     Tween::to(
         character, [progress] { return *progress; },
-        [progress, &body, standing, away](float t) {
+        [progress, lift, &body, standing, away](float t) {
             *progress = t;
+            *lift = kLyingLift * t;
             body.setRotation(glm::angleAxis(away * glm::half_pi<float>() * t, glm::vec3(0, 0, 1)) *
                              standing);
         },
         1.0f, kFallSeconds)
         .setEase(Ease::InQuad);
+    character.startRoutine(routineName, drop(character, 1e6f, lift, std::nullopt));
+}
+
+void DeathPose::sink(Component& character, float intoX) {
+    character.startRoutine(routineName,
+                           drop(character, kSinkSpeed, std::make_shared<float>(0.0f), intoX));
 }
 
 }  // namespace glintmoor

@@ -166,20 +166,20 @@ void PrintTo(const NaiveCase& c, std::ostream* os) {
 }
 const std::vector<NaiveCase>& naiveCases() {
     static const std::vector<NaiveCase> cases{
-        {"ALevel1", HandType::ICE, Naive::Fails},       // freed before the pool freezes: drowns
-        {"ALevel15", HandType::ICE, Naive::Fails},      // drops into the gunman's sight
-        {"ALevel7", HandType::FIRE, Naive::NeverWins},  // jams the crate under the beam
-        {"ALevel8", HandType::ZOOMIN, Naive::Fails},    // the low wall does not hide him
-        {"ALevel12", HandType::FIRE, Naive::Fails},     // the armoured gunman shoots
-        {"ALevel23", HandType::HIDE, Naive::Fails},     // the beam takes the companion
-        {"ALevel36", HandType::HIDE, Naive::Fails},     // the armoured gunman shoots
-        {"ALevel20", HandType::FIRE, Naive::Fails},     // the turret cuts the man
-        {"ALevel28", HandType::ICE, Naive::Fails},      // the second pool drowns him
-        {"ALevel5", HandType::FIRE, Naive::Fails},      // the blast reaches the man
-        {"ALevel37", HandType::ICE, Naive::Fails},      // the lower gunman shoots
-        {"ALevel33", HandType::ZOOMIN, Naive::Fails},   // the armoured gunman shoots
-        {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
-        {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
+        {"ALevel1", HandType::ICE, Naive::Fails},      // freed before the pool freezes: drowns
+        {"ALevel15", HandType::ICE, Naive::Fails},     // drops into the gunman's sight
+        {"ALevel7", HandType::FIRE, Naive::Fails},     // jams the crate under the beam, stuck
+        {"ALevel8", HandType::ZOOMIN, Naive::Fails},   // the low wall does not hide him
+        {"ALevel12", HandType::FIRE, Naive::Fails},    // the armoured gunman shoots
+        {"ALevel23", HandType::HIDE, Naive::Fails},    // the beam takes the companion
+        {"ALevel36", HandType::HIDE, Naive::Fails},    // the armoured gunman shoots
+        {"ALevel20", HandType::FIRE, Naive::Fails},    // the turret cuts the man
+        {"ALevel28", HandType::ICE, Naive::Fails},     // the second pool drowns him
+        {"ALevel5", HandType::FIRE, Naive::Fails},     // the blast reaches the man
+        {"ALevel37", HandType::ICE, Naive::Fails},     // the lower gunman shoots
+        {"ALevel33", HandType::ZOOMIN, Naive::Fails},  // the armoured gunman shoots
+        {"ABonus1", HandType::FIRE, Naive::Fails},     // the gunman shoots over his wall
+        {"ABonus2", HandType::ICE, Naive::Fails},      // the companion is frozen
     };
     return cases;
 }
