@@ -179,9 +179,10 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel37", HandType::ICE, Naive::Fails},     // the lower gunman shoots
         {"ALevel33", HandType::ZOOMIN, Naive::Fails},  // the armoured gunman shoots
         {"ALevel2", HandType::FIRE, Naive::Fails},     // freed first: shot on his way down
-        {"ALevel21", HandType::ICE, Naive::Fails},  // freed first: shot as he runs for the spring
-        {"ABonus1", HandType::FIRE, Naive::Fails},  // the gunman shoots over his wall
-        {"ABonus2", HandType::ICE, Naive::Fails},   // the companion is frozen
+        {"ALevel21", HandType::ICE, Naive::Fails},   // freed first: shot as he runs for the spring
+        {"ALevel39", HandType::FIRE, Naive::Fails},  // the explosive over the man is lit
+        {"ABonus1", HandType::FIRE, Naive::Fails},   // the gunman shoots over his wall
+        {"ABonus2", HandType::ICE, Naive::Fails},    // the companion is frozen
     };
     return cases;
 }
