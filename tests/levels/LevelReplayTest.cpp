@@ -181,8 +181,10 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel2", HandType::FIRE, Naive::Fails},     // freed first: shot on his way down
         {"ALevel21", HandType::ICE, Naive::Fails},   // freed first: shot as he runs for the spring
         {"ALevel39", HandType::FIRE, Naive::Fails},  // the explosive over the man is lit
-        {"ABonus1", HandType::FIRE, Naive::Fails},   // the gunman shoots over his wall
-        {"ABonus2", HandType::ICE, Naive::Fails},    // the companion is frozen
+        {"ALevel34", HandType::FIRE,
+         Naive::Fails},  // the gunman is burnt: the turret keeps its shot
+        {"ABonus1", HandType::FIRE, Naive::Fails},  // the gunman shoots over his wall
+        {"ABonus2", HandType::ICE, Naive::Fails},   // the companion is frozen
     };
     return cases;
 }
