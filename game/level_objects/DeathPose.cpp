@@ -41,27 +41,46 @@ bool belongsTo(const GameObject& object, const GameObject& self) {
 
 // Falls under gravity (or sinks at `maxSpeed`) until the feet meet the ground, then rests there,
 // dropping again whenever what held him goes. `lift` is how far above the ground the feet rest.
-Routine drop(Component& character, float maxSpeed, std::shared_ptr<float> lift,
-             std::optional<float> intoX) {
+struct Drop {
+    float maxSpeed = 1e6f;
+    std::shared_ptr<float> lift = std::make_shared<float>(0.0f);
+    std::optional<float> intoX;
+    // Downward at the start: a toss starts it negative.
+    float speed = 0.0f;
+    float sideSpeed = 0.0f;
+};
+
+Routine drop(Component& character, Drop how) {
     Transform& body = character.transform();
     GameObject& self = character.gameObject();
-    float speed = 0.0f;
+    const float maxSpeed = how.maxSpeed;
+    const std::shared_ptr<float> lift = how.lift;
+    const std::optional<float> intoX = how.intoX;
+    float speed = how.speed;
     while (true) {
         glm::vec3 pos = body.position();
+        if (how.sideSpeed != 0.0f) {
+            pos.x += how.sideSpeed * Time::deltaTime();
+            body.setPosition(pos);
+        }
         if (intoX && pos.x != *intoX) {
             const float step = DeathPose::kSlipSpeed * Time::deltaTime();
             pos.x =
                 std::abs(*intoX - pos.x) <= step ? *intoX : pos.x + (*intoX > pos.x ? step : -step);
             body.setPosition(pos);
         }
-        std::optional<float> ground = DeathPose::groundBelow(pos, self);
+        // Cast from where he will rest on the ground, which the lift moves off his feet.
+        std::optional<float> ground =
+            DeathPose::groundBelow(pos - glm::vec3(0.0f, *lift, 0.0f), self);
         float rest = ground ? *ground + *lift : DeathPose::kLowestRest;
-        if (pos.y > rest + 1e-4f) {
+        if (pos.y > rest + 1e-4f || speed < 0.0f) {
             speed = std::min(speed + DeathPose::kGravity * Time::deltaTime(), maxSpeed);
-            pos.y = std::max(rest, pos.y - speed * Time::deltaTime());
+            pos.y = speed < 0.0f ? pos.y - speed * Time::deltaTime()
+                                 : std::max(rest, pos.y - speed * Time::deltaTime());
             body.setPosition(pos);
         } else {
             speed = 0.0f;
+            how.sideSpeed = 0.0f;
             if (!ground) {
                 co_return;
             }
@@ -113,12 +132,28 @@ void DeathPose::fall(Component& character) {
         },
         1.0f, kFallSeconds)
         .setEase(Ease::InQuad);
-    character.startRoutine(routineName, drop(character, 1e6f, lift, std::nullopt));
+    Drop how;
+    how.lift = lift;
+    character.startRoutine(routineName, drop(character, how));
 }
 
 void DeathPose::sink(Component& character, float intoX) {
-    character.startRoutine(routineName,
-                           drop(character, kSinkSpeed, std::make_shared<float>(0.0f), intoX));
+    Drop how;
+    how.maxSpeed = kSinkSpeed;
+    how.intoX = intoX;
+    character.startRoutine(routineName, drop(character, how));
+}
+
+void DeathPose::settle(Component& part) {
+    part.startRoutine(routineName, drop(part, Drop{}));
+}
+
+void DeathPose::toss(Component& part, float upSpeed, float sideSpeed, float cutHeight) {
+    Drop how;
+    how.speed = -upSpeed;
+    how.sideSpeed = sideSpeed;
+    how.lift = std::make_shared<float>(-cutHeight);
+    part.startRoutine(routineName, drop(part, how));
 }
 
 }  // namespace glintmoor

@@ -29,6 +29,11 @@ public:
     // Topples the object that `character` belongs to and drops him onto what is under him; the
     // tween and the drop are the component's and end with it.
     static void fall(Component& character);
+    // Drops what is left of a character, as he stands, onto what is under him.
+    static void settle(Component& part);
+    // Throws the upper part of a cut character up at `upSpeed` and sideways at `sideSpeed`,
+    // and lets it come down so that its cut, `cutHeight` above its feet, rests on the ground.
+    static void toss(Component& part, float upSpeed, float sideSpeed, float cutHeight);
     // Lets him slip in to `intoX`, inside the water he drowned in, and sink to its bottom.
     static void sink(Component& character, float intoX);
     static constexpr float kSlipSpeed = 1.5f;
