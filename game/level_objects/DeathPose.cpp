@@ -39,8 +39,7 @@ bool belongsTo(const GameObject& object, const GameObject& self) {
     return false;
 }
 
-// Falls under gravity (or sinks at `maxSpeed`) until the feet meet the ground, then rests there,
-// dropping again whenever what held him goes. `lift` is how far above the ground the feet rest.
+// How a dead character comes down; `lift` is how far above the ground his feet rest.
 struct Drop {
     float maxSpeed = 1e6f;
     std::shared_ptr<float> lift = std::make_shared<float>(0.0f);
@@ -50,6 +49,8 @@ struct Drop {
     float sideSpeed = 0.0f;
 };
 
+// Falls under gravity (or sinks at `maxSpeed`) until the feet meet the ground, then rests there,
+// dropping again whenever what held him goes.
 Routine drop(Component& character, Drop how) {
     Transform& body = character.transform();
     GameObject& self = character.gameObject();
