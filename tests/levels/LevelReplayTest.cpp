@@ -168,7 +168,7 @@ const std::vector<NaiveCase>& naiveCases() {
     static const std::vector<NaiveCase> cases{
         {"ALevel1", HandType::ICE, Naive::Fails},      // freed before the pool freezes: drowns
         {"ALevel15", HandType::ICE, Naive::Fails},     // drops into the gunman's sight
-        {"ALevel7", HandType::FIRE, Naive::Fails},     // jams the crate under the beam, stuck
+        {"ALevel7", HandType::FIRE, Naive::Fails},     // jams the crate under the wall, gives up
         {"ALevel8", HandType::ZOOMIN, Naive::Fails},   // the low wall does not hide him
         {"ALevel12", HandType::FIRE, Naive::Fails},    // the armoured gunman shoots
         {"ALevel23", HandType::HIDE, Naive::Fails},    // the beam takes the companion
@@ -181,10 +181,9 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel2", HandType::FIRE, Naive::Fails},     // freed first: shot on his way down
         {"ALevel21", HandType::ICE, Naive::Fails},   // freed first: shot as he runs for the spring
         {"ALevel39", HandType::FIRE, Naive::Fails},  // the explosive over the man is lit
-        {"ALevel34", HandType::FIRE,
-         Naive::Fails},  // the gunman is burnt: the turret keeps its shot
-        {"ABonus1", HandType::FIRE, Naive::Fails},  // the gunman shoots over his wall
-        {"ABonus2", HandType::ICE, Naive::Fails},   // the companion is frozen
+        {"ALevel34", HandType::FIRE, Naive::Fails},  // the turret keeps its shot for the man
+        {"ABonus1", HandType::FIRE, Naive::Fails},   // the gunman shoots over his wall
+        {"ABonus2", HandType::ICE, Naive::Fails},    // the companion is frozen
     };
     return cases;
 }
