@@ -8,6 +8,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/level_objects/TagLayer.h"
 
 namespace glintmoor {
@@ -24,6 +26,11 @@ namespace {
 constexpr float kCastLift = 0.35f;
 // How far feet may stand sunk in what holds them and still count as standing on it.
 constexpr float kRestSlack = 0.05f;
+// The pool under a fallen character: how far along his back from the feet it lies, how much
+// longer it is than the pool at his feet, and how far into the ground it is sunk.
+constexpr float kPoolAlongBack = 0.8f;
+constexpr float kPoolStretch = 1.6f;
+constexpr float kPoolDepth = 0.03f;
 
 bool isCharacter(const GameObject& object) {
     return object.compareTag(TagLayer::TAG_MAN) || object.compareTag(TagLayer::TAG_HELP) ||
@@ -95,6 +102,28 @@ Routine drop(Component& character, Drop how) {
     }
 }
 
+// Tipped backwards, a character's own y axis runs along the floor from his feet to his head and
+// one of his other axes points up: the pool, thin along his y while he stood, is made thin along
+// that axis, stretched along his back, and put on the ground under him.
+void layPool(GameObject& blood) {
+    MeshRenderer* renderer = blood.getComponent<MeshRenderer>();
+    if (renderer == nullptr || renderer->meshSize.y > renderer->meshSize.x + renderer->meshSize.z) {
+        return;
+    }
+    const glm::vec3 up = glm::inverse(blood.transform().rotation()) * glm::vec3(0.0f, 1.0f, 0.0f);
+    const int upAxis = std::abs(up.x) > std::abs(up.z) ? 0 : 2;
+    const int flatAxis = 2 - upAxis;
+    const glm::vec3 size = renderer->meshSize;
+    glm::vec3 laid(0.0f);
+    laid.y = size.x * kPoolStretch;
+    laid[upAxis] = size.y;
+    laid[flatAxis] = size.z;
+    renderer->meshSize = laid;
+    glm::vec3 centre(0.0f, kPoolAlongBack, 0.0f);
+    centre[upAxis] = -(DeathPose::kLyingLift - kPoolDepth) * (up[upAxis] >= 0.0f ? 1.0f : -1.0f);
+    renderer->meshCenter = centre - blood.transform().localPosition();
+}
+
 }  // namespace
 
 std::optional<float> DeathPose::groundBelow(const glm::vec3& from, const GameObject& self) {
@@ -115,8 +144,9 @@ std::optional<float> DeathPose::groundBelow(const glm::vec3& from, const GameObj
     return std::nullopt;
 }
 
-void DeathPose::fall(Component& character) {
+void DeathPose::fall(Component& character, GameObject* blood) {
     Transform& body = character.transform();
+    Ref<GameObject> pool(blood);
     const glm::quat standing = body.rotation();
     // Backwards is away from where he faces along the floor; a turn about +z takes the head
     // towards -x.
@@ -125,11 +155,14 @@ void DeathPose::fall(Component& character) {
     auto lift = std::make_shared<float>(0.0f);
     Tween::to(
         character, [progress] { return *progress; },
-        [progress, lift, &body, standing, away](float t) {
+        [progress, lift, &body, standing, away, pool](float t) {
             *progress = t;
             *lift = kLyingLift * t;
             body.setRotation(glm::angleAxis(away * glm::half_pi<float>() * t, glm::vec3(0, 0, 1)) *
                              standing);
+            if (t >= 1.0f && pool) {
+                layPool(*pool);
+            }
         },
         1.0f, kFallSeconds)
         .setEase(Ease::InQuad);

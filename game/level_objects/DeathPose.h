@@ -27,8 +27,9 @@ public:
     static constexpr const char* routineName = "deathPose";
 
     // Topples the object that `character` belongs to and drops him onto what is under him; the
-    // tween and the drop are the component's and end with it.
-    static void fall(Component& character);
+    // tween and the drop are the component's and end with it. The pool of `blood`, authored flat
+    // under his standing feet, is laid flat again under his back once he is down.
+    static void fall(Component& character, GameObject* blood = nullptr);
     // Drops what is left of a character, as he stands, onto what is under him.
     static void settle(Component& part);
     // Throws the upper part of a cut character up at `upSpeed` and sideways at `sideSpeed`,

@@ -68,7 +68,7 @@ public:
         isDead = true;
         Gunman::die(this->gameObject(), animator.get(), blood.get(), showBlood);
         if (alive) {
-            DeathPose::fall(*this);
+            DeathPose::fall(*this, blood.get());
         }
         hideSight();
     }

@@ -64,7 +64,7 @@ void Help::toIce() {
 
 void Help::Die(bool showBlood) {
     if (kill(showBlood)) {
-        DeathPose::fall(*this);
+        DeathPose::fall(*this, blood.get());
         onFail();
     }
 }

@@ -146,7 +146,7 @@ void Man::die(bool showBlood, Pose pose, float intoX) {
     if (pose == Pose::Sink) {
         DeathPose::sink(*this, intoX);
     } else {
-        DeathPose::fall(*this);
+        DeathPose::fall(*this, blood.get());
     }
     SoundManager::Instance().playSound(isWoman ? SoundManager::Sound::dieWoman2
                                                : SoundManager::Sound::dieMan0);
