@@ -1,7 +1,9 @@
 #include "game/level_objects/Enemy1.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace glintmoor {
 
@@ -10,7 +12,8 @@ void Enemy1::registerType(ComponentRegistry& registry) {
         .field("shootAnchor", &Enemy1::shootAnchor)
         .field("ice", &Enemy1::ice)
         .field("blood", &Enemy1::blood)
-        .field("laser", &Enemy1::laser);
+        .field("laser", &Enemy1::laser)
+        .field("sight", &Enemy1::sight);
 }
 
 void Enemy1::toIce() {
@@ -21,11 +24,19 @@ void Enemy1::toIce() {
     if (animator) {
         animator->setTrigger("Ice");
     }
-    if (Collider* collider = gameObject().getComponent<Collider>()) {
-        Object::destroy(collider);
-    }
     if (Rigidbody* body = gameObject().getComponent<Rigidbody>()) {
         Object::destroy(body);
+    }
+    hideSight();
+    // The block of ice stands where he stood and stops the man like any other block: freezing a
+    // gunman in the way of the run is a mistake the level can punish.
+    BoxCollider* box = gameObject().getComponent<BoxCollider>();
+    MeshRenderer* block = ice ? ice->getComponent<MeshRenderer>() : nullptr;
+    if (box != nullptr && block != nullptr) {
+        box->center = block->meshCenter;
+        box->size = block->meshSize;
+    } else if (Collider* collider = gameObject().getComponent<Collider>()) {
+        Object::destroy(collider);
     }
 }
 

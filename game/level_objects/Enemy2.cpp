@@ -9,6 +9,7 @@ void Enemy2::registerType(ComponentRegistry& registry) {
         .field("shootAnchor", &Enemy2::shootAnchor)
         .field("blood", &Enemy2::blood)
         .field("laser", &Enemy2::laser)
+        .field("sight", &Enemy2::sight)
         .field("defenseEffect", &Enemy2::defenseEffect);
 }
 

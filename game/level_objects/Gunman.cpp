@@ -20,8 +20,12 @@
 namespace glintmoor {
 namespace {
 
+int sightMask() {
+    return ~LayerMask::getMask({TagLayer::LAYER_HELP, TagLayer::LAYER_BODY});
+}
+
 GameObject* manAlong(const glm::vec3& muzzle, const glm::vec3& direction) {
-    int mask = ~LayerMask::getMask({TagLayer::LAYER_HELP, TagLayer::LAYER_BODY});
+    int mask = sightMask();
     RaycastHit hit;
     if (!Physics::raycast(muzzle, direction, Physics::kInfinity, mask, hit)) {
         return nullptr;
@@ -37,6 +41,14 @@ GameObject* Gunman::findMan(const glm::vec3& muzzle) {
         return man;
     }
     return manAlong(muzzle, glm::vec3(-1.0f, 0.0f, 0.0f));
+}
+
+glm::vec3 Gunman::sightEnd(const glm::vec3& muzzle, const glm::vec3& direction) {
+    RaycastHit hit;
+    if (Physics::raycast(muzzle, direction, sightReach, sightMask(), hit)) {
+        return hit.point;
+    }
+    return muzzle + glm::normalize(direction) * sightReach;
 }
 
 void Gunman::face(Transform& self, const GameObject& target) {

@@ -16,6 +16,10 @@ public:
     // The man's object when the first thing met from `muzzle` along +x, or else along -x, is
     // him; null otherwise. The companion and the character bodies neither block nor count.
     static GameObject* findMan(const glm::vec3& muzzle);
+    // Where the watch from `muzzle` along `direction` ends: the first thing that stops it, or
+    // `sightReach` away when nothing does.
+    static glm::vec3 sightEnd(const glm::vec3& muzzle, const glm::vec3& direction);
+    static constexpr float sightReach = 12.0f;
     // Turns `self` about the vertical axis to face the target's side, keeping the other angles.
     static void face(Transform& self, const GameObject& target);
     // Shows the beam reaching the target, kills the man it aims at and every companion between.

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/LineRenderer.h"
 #include "game/hands/beams/Hovl_Laser2_Enemy.h"
 #include "game/level_objects/DeathPose.h"
 #include "game/level_objects/Gunman.h"
@@ -23,6 +24,8 @@ public:
     Ref<GameObject> blood;
     Ref<Hovl_Laser2_Enemy> laser;
     Ref<Animator> animator;
+    // The faint line of his watch, drawn while he still watches: the level turns on it.
+    Ref<LineRenderer> sight;
     bool isDead = false;
     bool shooted = false;
 
@@ -30,9 +33,15 @@ public:
 
     void update() override {
         if (isDead || shooted) {
+            hideSight();
             return;
         }
-        GameObject* man = Gunman::findMan(muzzle());
+        const glm::vec3 from = muzzle();
+        GameObject* man = Gunman::findMan(from);
+        if (sight) {
+            sight->setPositions({Gunman::sightEnd(from, glm::vec3(-1.0f, 0.0f, 0.0f)),
+                                 Gunman::sightEnd(from, glm::vec3(1.0f, 0.0f, 0.0f))});
+        }
         if (man == nullptr) {
             return;
         }
@@ -51,6 +60,7 @@ public:
             }
         });
         shooted = true;
+        hideSight();
     }
 
     void die(bool showBlood) {
@@ -58,11 +68,29 @@ public:
         isDead = true;
         Gunman::die(this->gameObject(), animator.get(), blood.get(), showBlood);
         if (alive) {
-            DeathPose::fall(*this);
+            DeathPose::fall(*this, blood.get());
         }
+        hideSight();
+    }
+
+    // Death in water: no blood, he slips in to `intoX` and sinks.
+    void drown(float intoX) {
+        const bool alive = !isDead;
+        isDead = true;
+        Gunman::die(this->gameObject(), animator.get(), blood.get(), false);
+        if (alive) {
+            DeathPose::sink(*this, intoX);
+        }
+        hideSight();
     }
 
 protected:
+    void hideSight() {
+        if (sight && sight->positionCount() > 0) {
+            sight->setPositions({});
+        }
+    }
+
     glm::vec3 muzzle() const {
         return shootAnchor ? shootAnchor->transform().position() : this->transform().position();
     }

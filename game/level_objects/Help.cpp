@@ -63,8 +63,23 @@ void Help::toIce() {
 }
 
 void Help::Die(bool showBlood) {
+    if (kill(showBlood)) {
+        DeathPose::fall(*this, blood.get());
+        onFail();
+    }
+}
+
+void Help::Drown(float intoX) {
+    if (kill(false)) {
+        DeathPose::sink(*this, intoX);
+        onFail();
+    }
+}
+
+// False when he was dead already.
+bool Help::kill(bool showBlood) {
     if (_isDead) {
-        return;
+        return false;
     }
     _isDead = true;
     if (animator) {
@@ -79,7 +94,7 @@ void Help::Die(bool showBlood) {
     if (blood && showBlood) {
         blood->setActive(true);
     }
-    onFail();
+    return true;
 }
 
 void Help::onFail() {

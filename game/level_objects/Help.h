@@ -30,10 +30,14 @@ public:
 
     void toIce() override;
     void Die(bool showBlood);
+    // Death in water: no blood, he slips in to `intoX` and sinks.
+    void Drown(float intoX);
     void onFail();
     bool isDead() const { return _isDead; }
 
 private:
+    bool kill(bool showBlood);
+
     bool _isDead = false;
     bool pointerWasDown_ = false;
 };

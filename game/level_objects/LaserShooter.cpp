@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/sdk/Sliceable.h"
+#include "game/level_objects/DeathPose.h"
 #include "game/level_objects/Enemy1.h"
 #include "game/level_objects/Enemy2.h"
 #include "game/level_objects/Help.h"
@@ -155,6 +156,8 @@ Routine LaserShooter::afterCut(MeshSlicer::Result result) {
         co_return;
     }
     const Ref<GameObject> parts[] = {result.outObjectNeg, result.outObjectPos};
+    const float cutY =
+        shootAnchor ? shootAnchor->transform().position().y : transform().position().y;
     for (const Ref<GameObject>& part : parts) {
         if (!part) {
             continue;
@@ -169,10 +172,22 @@ Routine LaserShooter::afterCut(MeshSlicer::Result result) {
         if (Collider* collider = part->getComponent<Collider>()) {
             collider->setEnabled(false);
         }
-    }
-    if (result.outObjectPos) {
-        for (Rigidbody* body : result.outObjectPos->getComponentsInChildren<Rigidbody>(true)) {
-            body->setVelocity(glm::vec3(0.0f, sliceUpSpeed, 0.0f));
+        // Without their colliders the halves' bodies would fall through every floor: both come
+        // down by the death pose instead, the upper one thrown up and away from the turret first.
+        for (Rigidbody* body : part->getComponentsInChildren<Rigidbody>(true)) {
+            Object::destroy(body);
+        }
+        Sliceable* owner = part->getComponent<Sliceable>();
+        if (owner == nullptr) {
+            continue;
+        }
+        if (part == result.outObjectPos) {
+            const float away =
+                part->transform().position().x >= transform().position().x ? 1.0f : -1.0f;
+            DeathPose::toss(*owner, sliceUpSpeed, away * halfDrift,
+                            cutY - part->transform().position().y);
+        } else {
+            DeathPose::settle(*owner);
         }
     }
 }

@@ -20,6 +20,8 @@ class Sliceable;
 class LaserShooter : public Component {
 public:
     static constexpr float sliceUpSpeed = 3.0f;
+    // Sideways speed, away from the turret, of a tossed upper half: it lands beside the lower.
+    static constexpr float halfDrift = 0.8f;
     static constexpr float canSlicePercent = 0.4f;
     static constexpr float flashLength = 30.0f;
     static constexpr float flashDuration = 0.2f;

@@ -1,9 +1,11 @@
 #include "game/level_objects/Man.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameController.h"
@@ -51,6 +53,8 @@ Routine Man::escape() {
         co_return;
     }
     pathIndex = 0;
+    float progressX = transform().position().x;
+    float stuckFor = 0.0f;
     while (true) {
         int count = static_cast<int>(points.size());
         if (pathIndex >= count && win) {
@@ -73,8 +77,30 @@ Routine Man::escape() {
             glm::vec3 v = rb->velocity();
             rb->setVelocity(glm::vec3(dx >= 0.0f ? moveSpeed : -moveSpeed, v.y, v.z));
             co_await Routine::nextFrame();
+            float x = transform().position().x;
+            if (std::abs(x - progressX) >= stuckDistance) {
+                progressX = x;
+                stuckFor = 0.0f;
+            } else if (!win && (stuckFor += Time::deltaTime()) >= stuckSeconds) {
+                giveUp();
+                co_return;
+            }
         }
         ++pathIndex;
+    }
+}
+
+void Man::giveUp() {
+    Log::error("vrd Man: stuck on the way to the door, the level is failed");
+    if (rb) {
+        glm::vec3 v = rb->velocity();
+        rb->setVelocity(glm::vec3(0.0f, v.y, v.z));
+    }
+    if (animator) {
+        animator->setEnabled(false);
+    }
+    if (GameController* controller = GameController::current()) {
+        controller->onFail();
     }
 }
 
@@ -95,6 +121,14 @@ void Man::onTriggerEnter(Collider& other) {
 }
 
 void Man::Die(bool showBlood) {
+    die(showBlood, Pose::Fall);
+}
+
+void Man::Drown(float intoX) {
+    die(false, Pose::Sink, intoX);
+}
+
+void Man::die(bool showBlood, Pose pose, float intoX) {
     if (_isDead) {
         return;
     }
@@ -109,7 +143,11 @@ void Man::Die(bool showBlood) {
     if (rb) {
         Object::destroy(rb.get());
     }
-    DeathPose::fall(*this);
+    if (pose == Pose::Sink) {
+        DeathPose::sink(*this, intoX);
+    } else {
+        DeathPose::fall(*this, blood.get());
+    }
     SoundManager::Instance().playSound(isWoman ? SoundManager::Sound::dieWoman2
                                                : SoundManager::Sound::dieMan0);
     if (blood) {

@@ -21,6 +21,11 @@ public:
     static constexpr float failDelay = 2.0f;
     static constexpr const char* runPathName = "RunPath";
     static constexpr const char* escapeRoutine = "escape";
+    // A running man who has not got this far along x in this long is stuck for good (a crate
+    // jammed ahead of him, a block of ice in the way): the level ends as failed rather than
+    // leaving him running on the spot.
+    static constexpr float stuckSeconds = 3.0f;
+    static constexpr float stuckDistance = 0.1f;
 
     static void registerType(ComponentRegistry& registry);
 
@@ -37,11 +42,17 @@ public:
 
     void Escape();
     void Die(bool showBlood);
+    // Death in water: no blood, he slips in to `intoX` and sinks.
+    void Drown(float intoX);
     bool isDead() const { return _isDead; }
     void copyStatusFromOther(Man& man);
 
 private:
+    enum class Pose { Fall, Sink };
+
     Routine escape();
+    void die(bool showBlood, Pose pose, float intoX = 0.0f);
+    void giveUp();
 
     bool _isDead = false;
 };

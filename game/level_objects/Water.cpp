@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/Rigidbody.h"
@@ -54,17 +55,31 @@ void Water::applyBuoyancy(Rigidbody& body) const {
     body.addForce(glm::vec3(0.0f, d * density * g * scale.x * scale.z, 0.0f), ForceMode::Force);
 }
 
+// Where a drowned character goes under: his own x, moved in from the rim far enough that he
+// does not come to rest on the dry edge he stepped off.
+float Water::inside(const GameObject& object) const {
+    const float x = object.transform().position().x;
+    const Collider* volume = gameObject().getComponent<Collider>();
+    if (volume == nullptr) {
+        return x;
+    }
+    const Bounds bounds = volume->bounds();
+    const float lo = bounds.min().x + rimMargin;
+    const float hi = bounds.max().x - rimMargin;
+    return lo > hi ? bounds.center.x : std::clamp(x, lo, hi);
+}
+
 void Water::onTriggerEnter(Collider& other) {
     GameObject& object = other.gameObject();
     if (object.compareTag(TagLayer::TAG_MAN)) {
         if (Man* man = object.getComponent<Man>()) {
-            man->Die(true);
+            man->Drown(inside(object));
         }
         return;
     }
     if (object.compareTag(TagLayer::TAG_HELP)) {
         if (Help* help = object.getComponent<Help>()) {
-            help->Die(true);
+            help->Drown(inside(object));
         }
         return;
     }
@@ -73,10 +88,10 @@ void Water::onTriggerEnter(Collider& other) {
     }
     if (object.compareTag(TagLayer::TAG_ENEMY)) {
         if (Enemy1* enemy = object.getComponent<Enemy1>()) {
-            enemy->die(true);
+            enemy->drown(inside(object));
         }
         if (Enemy2* enemy = object.getComponent<Enemy2>()) {
-            enemy->die(true);
+            enemy->drown(inside(object));
         }
     }
     if (Rigidbody* body = object.getComponent<Rigidbody>()) {

@@ -19,6 +19,8 @@ class Water : public HandDealIce {
 public:
     static constexpr float g = 9.81f;
     static constexpr float density = 1.0f;
+    // How far from the rim a drowned character goes under.
+    static constexpr float rimMargin = 0.45f;
 
     static void registerType(ComponentRegistry& registry);
 
@@ -36,6 +38,7 @@ public:
 
 private:
     void applyBuoyancy(Rigidbody& body) const;
+    float inside(const GameObject& object) const;
 };
 
 }  // namespace glintmoor

@@ -166,43 +166,43 @@ void PrintTo(const NaiveCase& c, std::ostream* os) {
 }
 const std::vector<NaiveCase>& naiveCases() {
     static const std::vector<NaiveCase> cases{
-        {"ALevel1", HandType::ICE, Naive::Fails},       // freed before the pool freezes: drowns
-        {"ALevel15", HandType::ICE, Naive::Fails},      // drops into the gunman's sight
-        {"ALevel7", HandType::FIRE, Naive::NeverWins},  // jams the crate under the beam
-        {"ALevel8", HandType::ZOOMIN, Naive::Fails},    // the low wall does not hide him
-        {"ALevel12", HandType::FIRE, Naive::Fails},     // the armoured gunman shoots
-        {"ALevel23", HandType::HIDE, Naive::Fails},     // the beam takes the companion
-        {"ALevel36", HandType::HIDE, Naive::Fails},     // the armoured gunman shoots
-        {"ALevel20", HandType::FIRE, Naive::Fails},     // the turret cuts the man
-        {"ALevel28", HandType::ICE, Naive::Fails},      // the second pool drowns him
-        {"ALevel5", HandType::FIRE, Naive::Fails},      // the blast reaches the man
-        {"ALevel37", HandType::ICE, Naive::Fails},      // the lower gunman shoots
-        {"ALevel33", HandType::ZOOMIN, Naive::Fails},   // the armoured gunman shoots
-        {"ALevel45", HandType::FIRE, Naive::Fails},     // the blast takes the companion
-        {"ALevel46", HandType::FIRE, Naive::Fails},     // the blast takes the companion
-        {"ALevel44", HandType::ICE, Naive::Fails},      // the gunman shoots during the drop
-        {"ALevel16", HandType::HIDE, Naive::Fails},     // the turret is still armed
-        {"ALevel38", HandType::ICE, Naive::Fails},      // the gunman on his floor shoots
-        {"ALevel27", HandType::HIDE, Naive::Fails},     // the man drops into the pool
-        {"ALevel13", HandType::FIRE, Naive::Fails},     // the blast falls short of the gunman
-        {"ALevel32", HandType::FIRE, Naive::Fails},     // the armoured gunman shoots
-        {"ALevel11", HandType::HIDE, Naive::Fails},     // the turret cuts the companion
-        {"ALevel14", HandType::HIDE, Naive::Fails},     // the turret is still armed
-        {"ABonus1", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
-        {"ABonus2", HandType::ICE, Naive::Fails},       // the companion is frozen
-        {"ALevel35", HandType::HIDE, Naive::Fails},     // his plank is hidden: spikes
-        {"ALevel17", HandType::FIRE, Naive::Fails},     // the decoy is burnt: turret
-        {"ALevel18", HandType::ICE, Naive::Fails},      // only the pool is frozen
-        {"ALevel41", HandType::FIRE, Naive::Fails},     // lit beside the companion
-        {"ALevel6", HandType::HIDE, Naive::Fails},      // the sweep takes the companion
-        {"ALevel24", HandType::HIDE, Naive::Fails},     // the bridge goes too: spikes
-        {"ALevel40", HandType::FIRE, Naive::Fails},     // the shield is burnt: turret
-        {"ALevel9", HandType::HIDE, Naive::Fails},      // the shield is hidden: turret
-        {"ALevel29", HandType::HIDE, Naive::Fails},     // an explosive lands on him
-        {"ALevel43", HandType::HIDE, Naive::Fails},     // the companion takes the shot
-        {"ABonus3", HandType::HIDE, Naive::Fails},      // thrown into the gunman's sight
-        {"ABonus4", HandType::FIRE, Naive::Fails},      // the gunman shoots over his wall
-        {"ABonus5", HandType::FIRE, Naive::Fails},      // the gunman shoots the man in the air
+        {"ALevel1", HandType::ICE, Naive::Fails},      // freed before the pool freezes: drowns
+        {"ALevel15", HandType::ICE, Naive::Fails},     // drops into the gunman's sight
+        {"ALevel7", HandType::FIRE, Naive::Fails},     // jams the crate under the wall, gives up
+        {"ALevel8", HandType::ZOOMIN, Naive::Fails},   // the low wall does not hide him
+        {"ALevel12", HandType::FIRE, Naive::Fails},    // the armoured gunman shoots
+        {"ALevel23", HandType::HIDE, Naive::Fails},    // the beam takes the companion
+        {"ALevel36", HandType::HIDE, Naive::Fails},    // the armoured gunman shoots
+        {"ALevel20", HandType::FIRE, Naive::Fails},    // the turret cuts the man
+        {"ALevel28", HandType::ICE, Naive::Fails},     // the second pool drowns him
+        {"ALevel5", HandType::FIRE, Naive::Fails},     // the blast reaches the man
+        {"ALevel37", HandType::ICE, Naive::Fails},     // the lower gunman shoots
+        {"ALevel33", HandType::ZOOMIN, Naive::Fails},  // the armoured gunman shoots
+        {"ALevel45", HandType::FIRE, Naive::Fails},    // the blast takes the companion
+        {"ALevel46", HandType::FIRE, Naive::Fails},    // the blast takes the companion
+        {"ALevel44", HandType::ICE, Naive::Fails},     // the gunman shoots during the drop
+        {"ALevel16", HandType::HIDE, Naive::Fails},    // the turret is still armed
+        {"ALevel38", HandType::ICE, Naive::Fails},     // the gunman on his floor shoots
+        {"ALevel27", HandType::HIDE, Naive::Fails},    // the man drops into the pool
+        {"ALevel13", HandType::FIRE, Naive::Fails},    // the blast falls short of the gunman
+        {"ALevel32", HandType::FIRE, Naive::Fails},    // the armoured gunman shoots
+        {"ALevel11", HandType::HIDE, Naive::Fails},    // the turret cuts the companion
+        {"ALevel14", HandType::HIDE, Naive::Fails},    // the turret is still armed
+        {"ABonus1", HandType::FIRE, Naive::Fails},     // the gunman shoots over his wall
+        {"ABonus2", HandType::ICE, Naive::Fails},      // the companion is frozen
+        {"ALevel35", HandType::HIDE, Naive::Fails},    // his plank is hidden: spikes
+        {"ALevel17", HandType::FIRE, Naive::Fails},    // the decoy is burnt: turret
+        {"ALevel18", HandType::ICE, Naive::Fails},     // only the pool is frozen
+        {"ALevel41", HandType::FIRE, Naive::Fails},    // lit beside the companion
+        {"ALevel6", HandType::HIDE, Naive::Fails},     // the sweep takes the companion
+        {"ALevel24", HandType::HIDE, Naive::Fails},    // the bridge goes too: spikes
+        {"ALevel40", HandType::FIRE, Naive::Fails},    // the shield is burnt: turret
+        {"ALevel9", HandType::HIDE, Naive::Fails},     // the shield is hidden: turret
+        {"ALevel29", HandType::HIDE, Naive::Fails},    // an explosive lands on him
+        {"ALevel43", HandType::HIDE, Naive::Fails},    // the companion takes the shot
+        {"ABonus3", HandType::HIDE, Naive::Fails},     // thrown into the gunman's sight
+        {"ABonus4", HandType::FIRE, Naive::Fails},     // the gunman shoots over his wall
+        {"ABonus5", HandType::FIRE, Naive::Fails},     // the gunman shoots the man in the air
         // The draw hand's levels.
         {"ALevel3", HandType::DRAW, Naive::Fails},   // no bridge: the spikes
         {"ALevel26", HandType::DRAW, Naive::Fails},  // no wall: the gunman shoots
@@ -212,6 +212,10 @@ const std::vector<NaiveCase>& naiveCases() {
         {"ALevel19", HandType::DRAW, Naive::Fails},  // no wall: the turret cuts the man
         {"ALevel22", HandType::DRAW, Naive::Fails},  // the spring throws him into the spikes
         {"ALevel4", HandType::DRAW, Naive::Fails},   // no wall: the armoured gunman shoots
+        {"ALevel2", HandType::FIRE, Naive::Fails},   // freed first: shot on his way down
+        {"ALevel21", HandType::ICE, Naive::Fails},   // freed first: shot as he runs for the spring
+        {"ALevel39", HandType::FIRE, Naive::Fails},  // the explosive over the man is lit
+        {"ALevel34", HandType::FIRE, Naive::Fails},  // the turret keeps its shot for the man
     };
     return cases;
 }

@@ -115,8 +115,8 @@ TEST_F(EnemyTest, AFrozenGunmanNeverFiresWhenTheManComesIntoView) {
     receiver->toIce();
     steps(1);
     EXPECT_TRUE(shown("Gunman", "Ice"));
-    EXPECT_EQ(self->getComponent<Collider>(), nullptr);
     EXPECT_EQ(self->getComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(at<Enemy1>("Gunman")->sight->positionCount(), 0) << "no watch, no sight line";
     steps(2);
     EXPECT_EQ(self->getComponent<Animator>()->currentStateName(), "Ice");
 
@@ -160,9 +160,48 @@ TEST_F(EnemyTest, DeathTakesTheGunmanOutOfPlayWithTheBloodAsAsked) {
             const float facing = self->transform().forward().x;
             stepSeconds(DeathPose::kFallSeconds + 0.05f);
             EXPECT_NEAR(self->transform().up().x, facing >= 0.0f ? -1.0f : 1.0f, 1e-3f);
-            EXPECT_EQ(self->transform().position(), feet);
+            // Lying on his back on the floor he stood on.
+            EXPECT_NEAR(self->transform().position().x, feet.x, 1e-4f);
+            EXPECT_NEAR(self->transform().position().y, feet.y + DeathPose::kLyingLift, 0.02f);
         }
     }
+}
+
+TEST_F(EnemyTest, AFrozenGunmanIsABlockOfIceThatStopsTheMan) {
+    loadScene(placed("Enemy/Enemy1", "Gunman", 0, 0) + "," +
+              placed("Props/Wall", "Blocker", -1, 1.5f) + "," + man(-3) + R"(,
+        {"name": "RunPath", "children": [{"name": "P0", "position": [6, 0, 0]}]})");
+    at<Enemy1>("Gunman")->toIce();
+    Object::destroy(GameObject::find("Blocker"));
+    steps(1);
+    at<Man>("Man")->Escape();
+    stepSeconds(2.0f);
+    const float x = GameObject::find("Man")->transform().position().x;
+    EXPECT_LT(x, -0.4f) << "the man stops against the block";
+    EXPECT_GT(x, -1.2f) << "and gets up to it";
+    EXPECT_FALSE(at<Man>("Man")->isDead());
+}
+
+// The line of his watch is drawn from the first thing that stops it on one side to the first on
+// the other, and goes when he can no longer fire.
+TEST_F(EnemyTest, TheSightLineRunsBetweenWhatStopsTheWatchUntilHeFires) {
+    loadScene(placed("Enemy/Enemy2", "Gunman", 0, 0) + "," +
+              placed("Props/Wall", "Blocker", 2, 1.5f) + "," + man(4));
+    Enemy2* gunman = at<Enemy2>("Gunman");
+    ASSERT_TRUE(gunman->sight);
+    steps(1);
+    ASSERT_EQ(gunman->sight->positionCount(), 2);
+    const glm::vec3 left = gunman->sight->getPosition(0);
+    const glm::vec3 right = gunman->sight->getPosition(1);
+    EXPECT_NEAR(right.x, 1.8f, 1e-3f) << "the wall's near face";
+    const glm::vec3 muzzle = gunman->shootAnchor->transform().position();
+    EXPECT_NEAR(left.x, muzzle.x - Gunman::sightReach, 1e-3f) << "nothing on the left";
+    EXPECT_NEAR(left.y, muzzle.y, 1e-4f);
+
+    Object::destroy(GameObject::find("Blocker"));
+    steps(2);
+    EXPECT_TRUE(gunman->shooted);
+    EXPECT_EQ(gunman->sight->positionCount(), 0);
 }
 
 TEST_F(EnemyTest, TheArmouredGunmanReactsOncePerSecondToAnyPower) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -120,14 +121,7 @@ TEST_F(LaserShooterTest, OneShotCutsEveryoneOnTheLineAndTossesTheUpperHalves) {
     for (const char* part : {"Gunman_Neg", "Gunman_Pos"}) {
         EXPECT_TRUE(at<Enemy1>(part)->isDead) << part;
     }
-    for (const char* upper : {"Companion_Pos", "Gunman_Pos"}) {
-        Rigidbody* body = at<Rigidbody>(upper);
-        ASSERT_NE(body, nullptr) << upper;
-        EXPECT_NEAR(body->velocity().x, 0.0f, 1e-4f) << upper;
-        EXPECT_GT(body->velocity().y, 2.5f) << upper;
-        EXPECT_LE(body->velocity().y, 3.0f + 1e-4f) << upper;
-    }
-
+    const float upperStart = GameObject::find("Gunman_Pos")->transform().position().y;
     stepSeconds(0.06f);
     EXPECT_GT(flash->startWidth, 0.2f);
     EXPECT_LT(flash->startWidth, 0.8f);
@@ -135,6 +129,24 @@ TEST_F(LaserShooterTest, OneShotCutsEveryoneOnTheLineAndTossesTheUpperHalves) {
     stepSeconds(0.14f);
     EXPECT_FLOAT_EQ(flash->startWidth, 0.0f);
     EXPECT_FLOAT_EQ(flash->endWidth, 0.0f);
+
+    // Thrown up and away from the turret, both uppers come down beside their lower halves and
+    // rest with their cut on the floor; no half keeps a body to fall through it.
+    EXPECT_GT(GameObject::find("Gunman_Pos")->transform().position().y, upperStart);
+    stepSeconds(1.5f);
+    const float cut = s->shootAnchor->transform().position().y;
+    for (const char* name : {"Companion", "Gunman"}) {
+        SCOPED_TRACE(name);
+        const GameObject* lower = GameObject::find(std::string(name) + "_Neg");
+        const GameObject* upper = GameObject::find(std::string(name) + "_Pos");
+        EXPECT_EQ(lower->getComponentInChildren<Rigidbody>(), nullptr);
+        EXPECT_EQ(upper->getComponentInChildren<Rigidbody>(), nullptr);
+        EXPECT_NEAR(lower->transform().position().y, 0.0f, 0.02f);
+        EXPECT_NEAR(upper->transform().position().y, -cut, 0.02f) << "the cut on the floor";
+        const float turretX = GameObject::find("Turret")->transform().position().x;
+        EXPECT_GT(std::abs(upper->transform().position().x - turretX),
+                  std::abs(lower->transform().position().x - turretX) + 0.2f);
+    }
 }
 
 TEST_F(LaserShooterTest, AfterItsOneShotTheTurretIgnoresLaterCrossings) {

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Resources.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameController.h"
@@ -150,6 +151,23 @@ TEST_F(ManTest, APathThatEndsBeforeTheDoorStartsOverAtItsFirstPoint) {
     EXPECT_LT(man->transform().position().x, 1.5f);
     EXPECT_GT(man->transform().position().x, -1.5f);
     EXPECT_NEAR(std::abs(man->transform().forward().x), 1.0f, 1e-3f);
+}
+
+// A man who cannot get on (a crate jammed ahead of him, a block in the way) does not run on the
+// spot for ever: the level is failed, and its fail dialog offers the retry.
+TEST_F(ManTest, AManStuckOnTheWayFailsTheLevel) {
+    start();
+    GameObject* wall = GameObject::create("Wall");
+    wall->transform().setPosition(glm::vec3(0.0f, 1.0f, 0.0f));
+    wall->addComponent<BoxCollider>()->size = glm::vec3(0.4f, 2.0f, 2.0f);
+    SceneQuery::findObjectOfType<Lock>()->disappear();
+    float took = runUntil([&] { return controller->isOver; });
+    EXPECT_EQ(ends("Level_Fail"), 1);
+    EXPECT_FALSE(man->isDead());
+    EXPECT_LT(man->transform().position().x, -0.2f);
+    // Most of it is the wait: he reaches the wall within a second.
+    EXPECT_GT(took, Man::stuckSeconds);
+    EXPECT_LT(took, Man::stuckSeconds + 1.5f);
 }
 
 TEST_F(ManTest, TheSkinnedManTakesOverARunningEscape) {

@@ -32,18 +32,31 @@ protected:
     }
 };
 
-TEST_F(WaterTest, CharactersDrownGunmenBleedSpringsAreIgnoredAndBoxesFloat) {
+TEST_F(WaterTest, CharactersDrownWithoutBloodSinkToTheBottomSpringsAreIgnoredAndBoxesFloat) {
     loadScene(pool() + "," + man(-1.2f, 3) + "," + companion("Companion", 1.2f, 3));
     stepSeconds(1.0f);
     EXPECT_TRUE(at<Man>("Man")->isDead());
-    EXPECT_TRUE(shown("Man", "Blood"));
+    EXPECT_FALSE(shown("Man", "Blood"));
     EXPECT_TRUE(at<Help>("Companion")->isDead());
+    EXPECT_FALSE(shown("Companion", "Blood"));
     EXPECT_TRUE(water()->objInWater.empty());
+    // Slowly, standing: a drowning, not a fall onto the pool's floor.
+    const float sinking = GameObject::find("Man")->transform().position().y;
+    EXPECT_GT(sinking, 0.3f);
+    EXPECT_LT(sinking, 2.0f);
+    stepSeconds(3.0f);
+    for (const char* name : {"Man", "Companion"}) {
+        SCOPED_TRACE(name);
+        const Transform& body = GameObject::find(name)->transform();
+        EXPECT_NEAR(body.position().y, 0.0f, 0.02f) << "rests on the bottom of the pool";
+        EXPECT_NEAR(body.up().y, 1.0f, 1e-3f) << "upright";
+    }
 
     loadScene(pool() + "," + placed("Enemy/Enemy1", "Gunman", 0, 3));
-    stepSeconds(1.0f);
+    stepSeconds(4.0f);
     EXPECT_TRUE(at<Enemy1>("Gunman")->isDead);
-    EXPECT_TRUE(shown("Gunman", "Blood"));
+    EXPECT_FALSE(shown("Gunman", "Blood"));
+    EXPECT_NEAR(GameObject::find("Gunman")->transform().position().y, 0.0f, 0.02f);
 
     loadScene(pool() + "," +
               placed("Hazard/Spring", "Spring", 0, 3, R"("components": [{"type": "Rigidbody"}])"));
