@@ -38,6 +38,16 @@ def find_svgs(root):
     return found
 
 
+def orphans(svgs):
+    """PNGs in a folder whose pictures are drawn as SVG that have no SVG of their own."""
+    drawn = {png_path(s) for s in svgs}
+    found = []
+    for folder in sorted({os.path.dirname(p) for p in drawn}):
+        found += [os.path.join(folder, f) for f in sorted(os.listdir(folder))
+                  if f.endswith(".png") and os.path.join(folder, f) not in drawn]
+    return found
+
+
 def png_path(svg):
     folder, name = os.path.split(svg)
     return os.path.join(os.path.dirname(folder), name[:-4] + ".png")
@@ -50,8 +60,9 @@ def declared_size(svg):
     root = re.search(r"<svg\b[^>]*>", text, re.S)
     if root is None:
         return None
-    w = re.search(r'\swidth="(\d+)(px)?"', root.group(0))
-    h = re.search(r'\sheight="(\d+)(px)?"', root.group(0))
+    # Vector editors may write "96px" or "96.0"; a size in other units is not a pixel size.
+    w = re.search(r'\swidth="(\d+)(?:\.0*)?(?:px)?"', root.group(0))
+    h = re.search(r'\sheight="(\d+)(?:\.0*)?(?:px)?"', root.group(0))
     if not w or not h:
         return None
     return int(w.group(1)), int(h.group(1))
@@ -204,6 +215,10 @@ def main(argv):
         print("render_pictures: rsvg-convert not found (Debian package librsvg2-bin, see tools/setup.sh)")
         return 2
     svgs = [os.path.abspath(a) for a in named] if named else find_svgs(CONTENT)
+    if not named:
+        for png in orphans(svgs):
+            print("render_pictures: note: %s has no SVG in the Svg folder beside it" %
+                  os.path.relpath(png, CONTENT))
     failed = []
     with concurrent.futures.ProcessPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         for problem in pool.map(render_one, svgs, [check] * len(svgs)):
