@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Builds every skin of the man from one table of looks: the man templates content/Man/Man<id>.json
-(from Man1.json, with the look's colours and head pieces), their materials, the brush lists
-content/ManOrder/, the shop slot pictures content/ManUI/<id>.png and the meter pictures
-content/ManProgress/JY-<id>.png (grey silhouette) and JY-<id>-2.png (the coloured fill).
+(from Man1.json, with the look's colours and head pieces), their materials and the brush lists
+content/ManOrder/. Man1 and Man2 are authored by hand.
 
-Man1 and Man2 are authored by hand and only get their pictures. The pictures are front views of
-the same pieces the templates are made of, so a slot shows the man the level will show.
+A skin's pictures are SVG drawings beside the other pictures: the shop slot
+content/ManUI/Svg/<id>.svg and, for a progress man, the meter's grey silhouette
+content/ManProgress/Svg/JY-<id>.svg and its coloured fill JY-<id>-2.svg, rendered by
+tools/render_pictures.py. They are front views of the pieces below, so a skin whose colours or
+head pieces change here needs its drawings touched too.
 Standard library only; the same bytes on every run.
 
     python3 tools/make_men.py
@@ -15,8 +17,6 @@ import copy
 import json
 import math
 import os
-
-import make_pictures as pic
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "..", "content")
@@ -356,94 +356,6 @@ def write_materials(look):
             f.write(json.dumps({"shader": "Standard", "color": color}) + "\n")
 
 
-# Front view pictures.
-
-def rotate_z(x, y, cx, cy, degrees):
-    a = math.radians(degrees)
-    dx, dy = x - cx, y - cy
-    return cx + dx * math.cos(a) - dy * math.sin(a), cy + dx * math.sin(a) + dy * math.cos(a)
-
-
-def hull(points):
-    pts = sorted(set(points))
-    if len(pts) < 3:
-        return pts
-
-    def cross(o, a, b):
-        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
-    lower, upper = [], []
-    for p in pts:
-        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
-            lower.pop()
-        lower.append(p)
-    for p in reversed(pts):
-        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
-            upper.pop()
-        upper.append(p)
-    return lower[:-1] + upper[:-1]
-
-
-def ellipse(cx, cy, rx, ry):
-    def f(x, y):
-        k = math.hypot((x - cx) / rx, (y - cy) / ry)
-        return (k - 1.0) * min(rx, ry)
-    return f
-
-
-def outline_of(p, to_px):
-    """The piece's front silhouette as a distance function in picture pixels, and its depth."""
-    ox, oy = p.get("position", [0, 0, 0])[:2]
-    oz = p.get("position", [0, 0, 0])[2]
-    rot = p.get("rotation", [0, 0, 0])[2]
-    if p["mesh"] == "Convex":
-        pts2 = [to_px(ox + q[0], oy + q[1]) for q in p["points"]]
-        return pic.polygon(hull(pts2)), oz + sum(q[2] for q in p["points"]) / len(p["points"])
-    cx, cy, cz = p["center"]
-    sx, sy, _ = p["size"]
-    px, py = to_px(ox + cx, oy + cy)
-    scale = to_px(1, 0)[0] - to_px(0, 0)[0]
-    if p["mesh"] == "Sphere":
-        f = ellipse(px, py, sx / 2 * scale, sy / 2 * scale)
-    elif p["mesh"] == "Cube":
-        f = pic.rounded_rect(px, py, sx / 2 * scale, sy / 2 * scale, min(sx, sy) * scale * 0.15)
-    elif p["mesh"] == "Cylinder":
-        f = pic.rounded_rect(px, py, sx / 2 * scale, max(sy * scale, 0.9), min(sx, 2 * sy) * scale * 0.12)
-    else:  # capsule: height 2*sy, radius sx/2
-        r = sx / 2 * scale
-        half = max(sy * scale - r, 0.0)
-        f = pic.capsule(px, py - half, px, py + half, r)
-    if rot:
-        inner = f
-        def f(x, y, inner=inner, px=px, py=py):
-            # picture y runs down, so a turn about z runs the other way round.
-            rx, ry = rotate_z(x, y, px, py, rot)
-            return inner(rx, ry)
-    return f, oz + cz
-
-
-def portrait(look, size, grey=False):
-    base = json.load(open(os.path.join(CONTENT, "Man", "Man1.json")))
-    pieces = body_pieces(base, look)
-    # Head and shoulders: x in [-0.75, 0.75], y from 0.55 to 2.1.
-    top, span = 2.1, 1.55
-    scale = size / span
-
-    def to_px(x, y):
-        return (size / 2 + x * scale, (top - y) * scale)
-    shapes = [outline_of(p, to_px) + (p,) for p in pieces]
-    shapes.sort(key=lambda s: s[1])
-    c = pic.Canvas(size, size)
-    fill_grey, edge_grey = pic.hex_color("#A3ABB8"), pic.hex_color("#7F8896")
-    for f, _, p in shapes:
-        color = pic.hex_color(look.colors[p["paint"]])
-        edge = tuple(v * 0.62 for v in color[:3]) + (1.0,)
-        c.paint(pic.inflate(f, size / 64.0), edge_grey if grey else edge)
-    for f, _, p in shapes:
-        color = pic.hex_color(look.colors[p["paint"]])
-        c.paint(f, fill_grey if grey else color)
-    return c
-
-
 def main():
     base = json.load(open(os.path.join(CONTENT, "Man", "Man1.json")))
     looks = [Look(row) for row in LOOKS]
@@ -459,12 +371,15 @@ def main():
         f.write("\n".join(NORMAL) + "\n")
     with open(os.path.join(CONTENT, "ManOrder", "ManOrderProgress.txt"), "w") as f:
         f.write("\n".join(PROGRESS) + "\n")
+    # The pictures are drawn, not built: only say which skin still lacks one.
     for look in looks:
-        pic.save(look.id, portrait(look, 160), None, os.path.join(CONTENT, "ManUI"))
+        names = [("ManUI", look.id)]
         if look.id in PROGRESS:
-            folder = os.path.join(CONTENT, "ManProgress")
-            pic.save("JY-" + look.id, portrait(look, 200, grey=True), None, folder)
-            pic.save("JY-" + look.id + "-2", portrait(look, 200), None, folder)
+            names += [("ManProgress", "JY-" + look.id), ("ManProgress", "JY-" + look.id + "-2")]
+        for folder, name in names:
+            path = os.path.join("content", folder, "Svg", name + ".svg")
+            if not os.path.exists(os.path.join(CONTENT, folder, "Svg", name + ".svg")):
+                print("make_men: no drawing yet: " + path + " (draw it, then run tools/render_pictures.py)")
 
 
 if __name__ == "__main__":

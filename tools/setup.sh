@@ -12,6 +12,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth xdotool
+  librsvg2-bin python3
 )
 
 missing=()
