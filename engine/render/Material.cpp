@@ -53,13 +53,20 @@ bool readTable(const nlohmann::json& doc, const char* key, std::map<std::string,
         return true;
     }
     if (!it->is_object()) {
-        error = std::string("\"") + key + "\" must be an object";
+        // Appended piece by piece: g++ 12 warns falsely on a chain of + over a literal here.
+        error = "\"";
+        error.append(key).append("\" must be an object");
         return false;
     }
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
         T value{};
         if (!read(entry.value(), value)) {
-            error = std::string("\"") + key + "/" + entry.key() + "\" must be " + expected;
+            error = "\"";
+            error.append(key)
+                .append("/")
+                .append(entry.key())
+                .append("\" must be ")
+                .append(expected);
             return false;
         }
         out[entry.key()] = value;
