@@ -21,6 +21,7 @@
 #include "game/ui/dialogs/DialogFail.h"
 #include "game/ui/dialogs/DialogWin.h"
 #include "tests/game/core/LevelTestSupport.h"
+#include "tests/game/services/ads/AdsTestSupport.h"
 
 namespace glintmoor {
 namespace {
@@ -68,11 +69,7 @@ protected:
     }
 
     void rewardVideo(const std::string& from) {
-        AdsManager& ads = AdsManager::Instance();
-        ads.videoFrom = from;
-        ads.onRewardVideoComplete1();
-        ads.onRewardVideoClose1();
-        frames(1);
+        watchRewardedVideo(from);
     }
 
     LogCapture log;
