@@ -46,6 +46,13 @@ inline void watchRewardedVideo(const std::string& from) {
     ASSERT_TRUE(readyRewardedVideo());
     AdsManager& ads = AdsManager::Instance();
     ASSERT_TRUE(ads.showRewardVideo(from));
+    AdMediationSdk& sdk = AdMediationSdk::instance();
+    // The viewer presses the close once it shows, whatever the settings' viewer would do.
+    ASSERT_TRUE(runUntil([&] {
+        return sdk.showing() &&
+               Engine::current().realtimeSinceStartup() >= sdk.showing()->watchedAt + 0.1;
+    }));
+    sdk.closeAd();
     ASSERT_TRUE(runUntil([&] { return !ads.isAdShowing(); }));
 }
 
