@@ -217,18 +217,18 @@ bool AdMediationSdk::closeAd() {
         }
     };
     const bool sendsClose = c.outcome != Outcome::NeverClose;
-    if (!sendsClose) {
-        ++stats_.neverClosed;
-    } else if (rewarded && watched && !c.rewardSent && c.outcome == Outcome::CloseBeforeReward) {
-        ++stats_.closesBeforeReward;
+    if (sendsClose) {
         notify(hidden);
-        sendReward();
     } else {
-        notify(hidden);
+        ++stats_.neverClosed;
+    }
+    tell({"closed", c.showing.format, id, sendsClose});
+    if (rewarded && watched && !c.rewardSent && c.outcome == Outcome::CloseBeforeReward) {
+        ++stats_.closesBeforeReward;
+        sendReward();
     }
     current_.reset();
     showing_.reset();
-    tell({"closed", c.showing.format, id, sendsClose});
     updateOverlay();
     return true;
 }
