@@ -39,6 +39,7 @@ protected:
         AdBehaviour b;
         b.initSeconds = 0.2f;
         b.loadSeconds = 1.0f;
+        b.autoCloseSeconds = 0.5f;
         AdMediationSdk::instance().setBehaviour(b);
     }
 
