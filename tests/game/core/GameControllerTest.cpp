@@ -45,10 +45,8 @@ protected:
         return out;
     }
 
-    // Finishes a rewarded video the way the ads manager tells it: after the close.
-    void rewardVideo(const std::string& from) {
-        watchRewardedVideo(from);
-    }
+    // Watches a rewarded video to its end through the ad network stand-in.
+    void rewardVideo(const std::string& from) { watchRewardedVideo(from); }
 };
 
 TEST_F(GameControllerTest, LevelStartDressesTheSceneInTheRunsThemeAndSkin) {

@@ -68,9 +68,7 @@ protected:
         return RectTransform::of(*dialog.segmentItems[i])->anchoredPosition.x;
     }
 
-    void rewardVideo(const std::string& from) {
-        watchRewardedVideo(from);
-    }
+    void rewardVideo(const std::string& from) { watchRewardedVideo(from); }
 
     LogCapture log;
 };
