@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/sdk/AdMediationSdk.h"
 #include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/EventAnalyticsSdk.h"
 #include "game/ui/dialogs/DialogController.h"
@@ -69,6 +70,23 @@ void EventPrinter::attach(Engine& engine) {
                 }
             }
         });
+    adsObserver_ =
+        engine.service<AdMediationSdk>().addObserver([this](const AdMediationSdk::Event& e) {
+            const char* event = e.what == "shown"           ? "adShown"
+                                : e.what == "closed"        ? "adClosed"
+                                : e.what == "rewarded"      ? "adRewarded"
+                                : e.what == "displayFailed" ? "adDisplayFailed"
+                                                            : nullptr;
+            if (event == nullptr) {
+                return;
+            }
+            nlohmann::ordered_json fields{{"format", AdMediationSdk::formatName(e.format)},
+                                          {"adUnit", e.adUnitId}};
+            if (e.what == "closed") {
+                fields["notified"] = e.notified;
+            }
+            emit(event, std::move(fields));
+        });
     DialogController::onAnyDialogShown.add(
         funsig<Dialog*, DialogShow>::fromLambda(this, [this](Dialog* dialog, DialogShow option) {
             emit("dialogShown", {{"type", DialogTypeName(dialog->dialogType)},
@@ -84,6 +102,9 @@ void EventPrinter::detach() {
         funsig<Dialog*, DialogShow>::fromLambda(this, [](Dialog*, DialogShow) {}));
     if (auto* analytics = engine_->findService<AnalyticsLog>()) {
         analytics->removeListener(analyticsListener_);
+    }
+    if (auto* ads = engine_->findService<AdMediationSdk>()) {
+        ads->removeObserver(adsObserver_);
     }
     engine_->scenes().removeSceneLoadedListener(sceneListener_);
     engine_ = nullptr;

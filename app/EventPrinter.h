@@ -15,7 +15,8 @@ class Engine;
 // Writes what happens in a run as JSON lines, "frame" first, then "event": sceneLoaded, log,
 // saved, analytics (every event any analytics stand-in sends), levelStarted / levelWon /
 // levelFailed (read from the app events Level_Started, Level_Complete and Level_Fail),
-// dialogShown. Log lines and saved keys are heard from construction on, the rest from attach().
+// dialogShown, adShown / adClosed / adRewarded / adDisplayFailed (the ad network's stand-in). Log
+// lines and saved keys are heard from construction on, the rest from attach().
 class EventPrinter {
 public:
     // `frame` is the driver's frame counter, read at each line.
@@ -46,6 +47,7 @@ private:
     Engine* engine_ = nullptr;
     std::size_t sceneListener_ = 0;
     std::size_t analyticsListener_ = 0;
+    std::size_t adsObserver_ = 0;
     std::optional<std::uint64_t> levelEndFrame_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/sdk/AdMediationSdk.h"
 #include "engine/ui/RectTransform.h"
 
 namespace glintmoor {
@@ -69,6 +70,11 @@ bool ScriptPlayer::deliver(std::uint64_t frame) {
                 break;
             case Action::Key:
                 Input::queueEditKey(event.key);
+                break;
+            case Action::CloseAd:
+                if (!AdMediationSdk::instance().closeAd()) {
+                    Log::warning("script: closeAd with no ad on screen");
+                }
                 break;
         }
         lastActivity_ = frame;

@@ -82,6 +82,13 @@ std::optional<TouchScript::Step> readStep(const nlohmann::json& item, std::strin
                 error = "\"back\" must be true";
                 return std::nullopt;
             }
+        } else if (key == "closeAd") {
+            ++actions;
+            step.kind = Kind::CloseAd;
+            if (value != true) {
+                error = "\"closeAd\" must be true";
+                return std::nullopt;
+            }
         } else if (key == "text") {
             ++actions;
             step.kind = Kind::Text;
@@ -215,8 +222,8 @@ public:
                          " is before the end of the item before it";
                 return false;
             }
-            const bool anyFinger =
-                step->kind == Kind::Back || step->kind == Kind::Text || step->kind == Kind::Key;
+            const bool anyFinger = step->kind == Kind::Back || step->kind == Kind::Text ||
+                                   step->kind == Kind::Key || step->kind == Kind::CloseAd;
             const bool needsDown = step->kind == Kind::Move || step->kind == Kind::Up;
             if (!anyFinger && needsDown != down_) {
                 error_ = where + (down_ ? "the finger is already down" : "the finger is not down");
@@ -543,6 +550,9 @@ std::vector<TouchScript::Event> TouchScript::expand(const Segment& segment, doub
                 break;
             case Kind::Key:
                 addKey(Event::Action::Key);
+                break;
+            case Kind::CloseAd:
+                addKey(Event::Action::CloseAd);
                 break;
             case Kind::Tap: {
                 const glm::vec2 point = step.points.empty() ? glm::vec2(0.0f) : step.points.front();

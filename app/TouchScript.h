@@ -21,7 +21,7 @@ namespace glintmoor {
 //                {"await": {"event": "sceneLoaded", "scene": "ALevel1"}},
 //                {"time": 0.0, "include": "LevelSolutions/ALevel1_ICE"},
 //                {"time": 0.2, "back": true}, {"time": 0.3, "text": "李雷"},
-//                {"time": 0.4, "key": "Backspace"}],
+//                {"time": 0.4, "key": "Backspace"}, {"time": 6.0, "closeAd": true}],
 //    "options": {"scene": "Splash", "hand": "ICE", "seed": 7, "prefs": {"coin": 500},
 //                "clock": [startUtcSeconds, utcOffsetSeconds], "screen": [450, 800]}}
 //
@@ -35,6 +35,7 @@ namespace glintmoor {
 // finger must be up for a down, a tap, a drag or an await and down for a move or an up; a drag
 // leaves it up. "back" is the back key; "text" is text the input method committed and "key" an
 // editing key (Backspace, Delete, Left, Right, Home, End, Enter), both for the focused field.
+// "closeAd" presses the close of the ad on screen (before its countdown ends: no reward).
 // "options" are the run's options, which a recording keeps so that the script alone replays it
 // (the command line still wins where it gives one). Every error names the file and the item.
 class TouchScript {
@@ -42,7 +43,7 @@ public:
     enum class Space { Plane, Screen };
 
     struct Step {
-        enum class Kind { Down, Move, Up, Drag, Tap, Back, Text, Key };
+        enum class Kind { Down, Move, Up, Drag, Tap, Back, Text, Key, CloseAd };
         Kind kind = Kind::Down;
         double time = 0.0;
         // One point, none for an up or a tap on an object, the polyline for a drag.
@@ -73,7 +74,7 @@ public:
 
     // One input event and the frame (1 = the run's first) whose input step receives it.
     struct Event {
-        enum class Action { Pointer, Back, Text, Key };
+        enum class Action { Pointer, Back, Text, Key, CloseAd };
         std::uint64_t frame = 1;
         Action action = Action::Pointer;
         Input::PointerEvent::Kind kind = Input::PointerEvent::Kind::Down;

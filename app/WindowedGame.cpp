@@ -64,6 +64,8 @@ int WindowedGame::run(std::optional<TouchScript> replay) {
         options_.seedGiven = true;
     }
     Random::seed(options_.seed);
+    // A person closes the ads in the window (the environment can still choose otherwise).
+    Settings::instance().set("ads.sdk.autoCloseSeconds", -1);
     if (fixedSteps) {
         const double now = Clock::nowUtcSeconds();
         const auto clock =

@@ -129,6 +129,10 @@ void GameController::start() {
 
     report("Level_Started", "StartBySence", Status::Start);
     attachTimer(adsCheckDelay, [] { AdsManager::Instance().check(); });
+    // A video skips the level; not on the very first one, which teaches the game.
+    if (PrefManager::getCurrentLevel() > 0) {
+        Resources::instantiate("Ads/SkipButton");
+    }
 }
 
 void GameController::setTheme() {

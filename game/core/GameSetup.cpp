@@ -30,6 +30,10 @@
 #include "game/level_objects/Thorn.h"
 #include "game/level_objects/Tnt.h"
 #include "game/level_objects/Water.h"
+#include "game/services/ads/BannerUIHelper.h"
+#include "game/services/ads/ButtonVideo.h"
+#include "game/services/ads/MaxInitController.h"
+#include "game/services/ads/ZelkVideoBtn.h"
 #include "game/services/analytics/AnalyticsImp.h"
 #include "game/ui/CoinManager.h"
 #include "game/ui/CoinUI.h"
@@ -96,6 +100,11 @@ void GameSetup::registerTypes() {
     GPReview::registerType(registry);
     DialogUpgradeClient::registerType(registry);
     EventAnalyticsLifecycle::registerType(registry);
+    // Ads: the SDK start-up, the video buttons and the banner's lift.
+    MaxInitController::registerType(registry);
+    ButtonVideo::registerType(registry);
+    ZelkVideoBtn::registerType(registry);
+    BannerUIHelper::registerType(registry);
 }
 
 bool GameSetup::init() {

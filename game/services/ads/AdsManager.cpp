@@ -7,9 +7,26 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Time.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Settings.h"
+#include "engine/sdk/AppAnalyticsSdk.h"
+#include "engine/sdk/AttributionSdk.h"
+#include "engine/sdk/ProgressionAnalyticsSdk.h"
+#include "game/core/HelpManager.h"
+#include "game/core/PrefManager.h"
+#include "game/core/RemoteConfig.h"
+#include "game/services/ads/AdsControllerBase.h"
+#include "game/services/analytics/AnalyticsImp.h"
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
+namespace {
+
+float settingSeconds(const char* key, float fallback) {
+    return Settings::instance().getFloat(key, fallback);
+}
+
+}  // namespace
 
 AdsManager* AdsManager::instance_ = nullptr;
 
@@ -23,59 +40,328 @@ AdsManager& AdsManager::Instance() {
     return *instance_;
 }
 
+template <class F>
+void AdsManager::onMain(F action) {
+    Ref<AdsManager> self(this);
+    MainThreadDispatcher::instance().post([self, action] {
+        if (AdsManager* ads = self.get()) {
+            action(*ads);
+        }
+    });
+}
+
 void AdsManager::awake() {
     instance_ = this;
+    AdsControllerBase& c = AdsControllerBase::getAdsController();
+    adsController = &c;
+    c.onInterstitialClosed.add(funsig<>::bind(this, &AdsManager::onInterstitialClose1));
+    c.onRewardVideoClose.add(funsig<>::bind(this, &AdsManager::onRewardVideoClose1));
+    c.onRewardVideoComplete.add(funsig<>::bind(this, &AdsManager::onRewardVideoComplete1));
+    c.onRewardVideoLoaded.add(funsig<>::bind(this, &AdsManager::onRewardVideoLoaded1));
+    c.onInterstitialClick.add(funsig<>::bind(this, &AdsManager::onInterstitialClick1));
+    c.onRewardVideoClick.add(funsig<>::bind(this, &AdsManager::onRewardVideoClick1));
+    c.onNativeAdLoaded.add(funsig<>::bind(this, &AdsManager::onNativeAdsLoaded1));
+    c.onInterstitialShowFailed.add(funsig<>::bind(this, &AdsManager::onInterstitialShowFailed1));
+    c.onRewardVideoShowFailed.add(funsig<>::bind(this, &AdsManager::onRewardVideoShowFailed1));
 }
 
 void AdsManager::onDestroy() {
+    if (AdsControllerBase* c = adsController.get()) {
+        c->onInterstitialClosed.remove(funsig<>::bind(this, &AdsManager::onInterstitialClose1));
+        c->onRewardVideoClose.remove(funsig<>::bind(this, &AdsManager::onRewardVideoClose1));
+        c->onRewardVideoComplete.remove(funsig<>::bind(this, &AdsManager::onRewardVideoComplete1));
+        c->onRewardVideoLoaded.remove(funsig<>::bind(this, &AdsManager::onRewardVideoLoaded1));
+        c->onInterstitialClick.remove(funsig<>::bind(this, &AdsManager::onInterstitialClick1));
+        c->onRewardVideoClick.remove(funsig<>::bind(this, &AdsManager::onRewardVideoClick1));
+        c->onNativeAdLoaded.remove(funsig<>::bind(this, &AdsManager::onNativeAdsLoaded1));
+        c->onInterstitialShowFailed.remove(
+            funsig<>::bind(this, &AdsManager::onInterstitialShowFailed1));
+        c->onRewardVideoShowFailed.remove(
+            funsig<>::bind(this, &AdsManager::onRewardVideoShowFailed1));
+    }
     if (instance_ == this) {
         instance_ = nullptr;
     }
 }
 
-void AdsManager::check() {}
+void AdsManager::check() {
+    if (!isRewardVideoReady()) {
+        loadRewardVideo();
+    }
+    if (!isInterstitialReady()) {
+        loadInterstitial();
+    }
+    if (!isNativeAdReady()) {
+        loadNativeAd();
+    }
+    showBanner();
+}
 
 bool AdsManager::isRewardVideoReady() const {
-    return false;
+    AdsControllerBase* c = adsController.get();
+    return RemoteConfig::Instance()->is_rewardvideo_open != 0 && HelpManager::adsEnabled &&
+           c != nullptr && c->isRewardVideoReady();
+}
+
+void AdsManager::loadRewardVideo() {
+    if (RemoteConfig::Instance()->is_rewardvideo_open != 0 && HelpManager::adsEnabled &&
+        !isRewardVideoReady()) {
+        adsController->loadRewardedVideo();
+    }
 }
 
 bool AdsManager::showRewardVideo(const std::string& from) {
-    Log::error("vrd AdsManager.showRewardVideo(" + from + "): no rewarded video is ready");
-    return false;
+    if (!isRewardVideoReady()) {
+        return false;
+    }
+    if (isAdShowing()) {
+        // A second freeze would record the frozen scale as the one to restore.
+        Log::error("vrd AdsManager.showRewardVideo(" + from + "): an ad is already showing");
+        return false;
+    }
+    SoundManager::Instance().pauseBg();
+    videoFrom = from;
+    rewarded = false;
+    lateRewardFrom_.clear();
+    cover(Covering::Rewarded);
+    adsController->showRewardVideo();
+    onShowAds();
+    ProgressionAnalyticsSdk::instance().addAdEvent(
+        ProgressionAnalyticsSdk::AdAction::Show, ProgressionAnalyticsSdk::AdType::RewardedVideo,
+        Settings::instance().getString("ads.networkLabel", "MOORADS"), from);
+    AnalyticsImp::LogAppEvent("AD_Show_RewardVideo", AnalyticsImp::Parameters{{"source", from}});
+    return true;
+}
+
+bool AdsManager::isInterstitialReady() const {
+    AdsControllerBase* c = adsController.get();
+    return HelpManager::adsEnabled && RemoteConfig::Instance()->is_interstitial_open != 0 &&
+           c != nullptr && c->isInterstitialReady();
+}
+
+void AdsManager::loadInterstitial() {
+    auto config = RemoteConfig::Instance();
+    if (config->is_interstitial_open == 0 || !HelpManager::adsEnabled || isInterstitialReady()) {
+        return;
+    }
+    if (PrefManager::getCurrentLevel() < config->interstitial_level_show - 1) {
+        Log::error("vrd 未达到关卡要求，不加载插页");
+        return;
+    }
+    adsController->loadInterstitial();
 }
 
 bool AdsManager::showInterstitial(const std::string& from) {
-    Log::error("vrd AdsManager.showInterstitial(" + from + "): no interstitial is ready");
+    Log::error("vrd AdsManager.showInterstitial(" + from + ")");
+    auto config = RemoteConfig::Instance();
+    if (config->is_interstitial_open == 0 || !HelpManager::adsEnabled) {
+        return false;
+    }
+    if (PrefManager::getCurrentLevel() < config->interstitial_level_show) {
+        return false;
+    }
+    float elapsed = Time::realtimeSinceStartup() - lastInterstitialShowTime;
+    bool gateOpen = elapsed >= config->interstitial_time_interval ||
+                    levelTimes >= config->interstitial_level_interval;
+    if (!gateOpen || isAdShowing()) {
+        return false;
+    }
+    if (adsController->isInterstitialReady()) {
+        realShowInterstitial(from);
+        return true;
+    }
+    loadInterstitial();
     return false;
+}
+
+void AdsManager::realShowInterstitial(const std::string& from) {
+    levelTimes = 0;
+    SoundManager::Instance().pauseBg();
+    cover(Covering::Interstitial);
+    onShowAds();
+    adsController->showInterstitial();
+    ProgressionAnalyticsSdk::instance().addAdEvent(
+        ProgressionAnalyticsSdk::AdAction::Show, ProgressionAnalyticsSdk::AdType::Interstitial,
+        Settings::instance().getString("ads.networkLabel", "MOORADS"), "Interstitial");
+    AnalyticsImp::LogAppEvent("AD_Show_Interstitial", AnalyticsImp::Parameters{{"source", from}});
+}
+
+bool AdsManager::isbannerEnabled() const {
+    auto config = RemoteConfig::Instance();
+    return config->is_banner_open != 0 && HelpManager::adsEnabled &&
+           PrefManager::getCurrentLevel() >= config->banner_show_level - 1;
+}
+
+void AdsManager::showBanner() {
+    if (isbannerEnabled()) {
+        adsController->showBanner();
+    }
+}
+
+void AdsManager::setBannerVisibility(bool visible) {
+    if (isbannerEnabled()) {
+        adsController->setBannerVisibility(visible);
+    }
+}
+
+void AdsManager::removeBanner() {
+    if (isbannerEnabled()) {
+        adsController->removeBanner();
+    }
+}
+
+bool AdsManager::isNativeAdReady() const {
+    AdsControllerBase* c = adsController.get();
+    return RemoteConfig::Instance()->is_native_open != 0 && c != nullptr && c->isNativeAdReady();
+}
+
+void AdsManager::loadNativeAd() {
+    if (RemoteConfig::Instance()->is_native_open != 0) {
+        adsController->loadNativeAd();
+    }
+}
+
+void AdsManager::showNativeAd() {
+    if (RemoteConfig::Instance()->is_native_open != 0) {
+        adsController->showNativeAd();
+    }
+}
+
+void AdsManager::dismissNativeAd() {
+    if (RemoteConfig::Instance()->is_native_open != 0) {
+        adsController->dismissNativeAd();
+    }
+}
+
+void AdsManager::onShowAds() {
+    auto config = RemoteConfig::Instance();
+    const Settings& settings = Settings::instance();
+    showAdsCount += 1;
+    if (showAdsCount >= config->ads_show_event_count) {
+        showAdsCount = 0;
+        AttributionSdk::instance().trackEvent(settings.getString("ads.attribution.event1Token"));
+        AppAnalyticsSdk::instance().logEvent("event_1");
+    }
+    KeyValueStore& store = KeyValueStore::shared();
+    int shown = store.getInt(adsShowEvent2Key, 0) + 1;
+    store.setInt(adsShowEvent2Key, shown);
+    if (shown >= config->ads_show_event2_count) {
+        AttributionSdk::instance().trackEvent(settings.getString("ads.attribution.event2Token"));
+        AppAnalyticsSdk::instance().logEvent("event_2");
+    }
+}
+
+void AdsManager::cover(Covering what) {
+    covering_ = what;
+    TimeScalePre = Time::timeScale();
+    Time::setTimeScale(0.0f);
+    closeTimeout_.cancel();
+    // Real time, since game time is what the ad stopped.
+    closeTimeout_ = attachTimer(
+        settingSeconds("ads.closeTimeoutSeconds", 90.0f),
+        [this] {
+            Log::error("vrd ad close never came; the game goes on");
+            if (covering_ == Covering::Interstitial) {
+                endInterstitial(true);
+            } else if (covering_ == Covering::Rewarded) {
+                endRewardVideo(rewarded.exchange(false));
+            }
+        },
+        nullptr, false, true);
+}
+
+void AdsManager::restore() {
+    closeTimeout_.cancel();
+    SoundManager::Instance().resumeBg();
+    Time::setTimeScale(TimeScalePre);
+}
+
+void AdsManager::endInterstitial(bool seen) {
+    if (covering_ != Covering::Interstitial) {
+        Log::warning("vrd interstitial notification for no interstitial on screen; ignored");
+        return;
+    }
+    covering_ = Covering::None;
+    onInterstitialClose.invoke();
+    restore();
+    // The pacing runs from the close; an ad that never showed leaves it as it was.
+    if (seen) {
+        lastInterstitialShowTime = Time::realtimeSinceStartup();
+    }
+}
+
+void AdsManager::endRewardVideo(bool granted) {
+    if (covering_ != Covering::Rewarded) {
+        Log::warning("vrd rewarded video notification for no video on screen; ignored");
+        return;
+    }
+    covering_ = Covering::None;
+    std::string from = videoFrom;
+    onRewardVideoClose.invoke(from);
+    restore();
+    if (granted) {
+        pay(from);
+    } else {
+        lateRewardFrom_ = from;
+        lateRewardUntil_ =
+            Time::realtimeSinceStartup() + settingSeconds("ads.lateRewardSeconds", 3.0f);
+    }
+}
+
+void AdsManager::onRewardArrived() {
+    if (covering_ == Covering::Rewarded) {
+        return;  // paid at the close
+    }
+    if (!lateRewardFrom_.empty() && Time::realtimeSinceStartup() <= lateRewardUntil_ &&
+        rewarded.exchange(false)) {
+        std::string from = lateRewardFrom_;
+        lateRewardFrom_.clear();
+        pay(from);
+        return;
+    }
+    // A second reward of a video already paid, or one for no video at all.
+    rewarded = false;
+}
+
+void AdsManager::pay(const std::string& from) {
+    ++rewardsPaid_;
+    if (!onRewardVideoComplete.empty()) {
+        onRewardVideoComplete.invoke(from);
+    }
+}
+
+void AdsManager::onInterstitialClose1() {
+    onMain([](AdsManager& ads) { ads.endInterstitial(true); });
 }
 
 void AdsManager::onRewardVideoComplete1() {
     rewarded = true;
+    onMain([](AdsManager& ads) { ads.onRewardArrived(); });
 }
 
 void AdsManager::onRewardVideoClose1() {
-    // The close is told first, the reward after it, each on the main thread.
-    MainThreadDispatcher& dispatcher = MainThreadDispatcher::instance();
-    Ref<AdsManager> self(this);
-    std::string from = videoFrom;
-    dispatcher.post([self, from] {
-        if (!self) {
-            return;
+    bool granted = rewarded.exchange(false);
+    onMain([granted](AdsManager& ads) { ads.endRewardVideo(granted); });
+}
+
+void AdsManager::onRewardVideoLoaded1() {
+    onMain([](AdsManager& ads) {
+        if (!ads.onRewardVideoLoaded.empty()) {
+            ads.onRewardVideoLoaded.invoke();
         }
-        self->onRewardVideoClose.invoke(from);
-        SoundManager::Instance().resumeBg();
-        Time::setTimeScale(self->TimeScalePre);
     });
-    if (rewarded) {
-        rewarded = false;
-        if (!onRewardVideoComplete.empty()) {
-            dispatcher.post([self, from] {
-                if (self) {
-                    self->onRewardVideoComplete.invoke(from);
-                }
-            });
-        }
-    }
+}
+
+void AdsManager::onNativeAdsLoaded1() {
+    onNativeAdLoaded.invoke();
+}
+
+void AdsManager::onInterstitialShowFailed1() {
+    onMain([](AdsManager& ads) { ads.endInterstitial(false); });
+}
+
+void AdsManager::onRewardVideoShowFailed1() {
+    onMain([](AdsManager& ads) { ads.endRewardVideo(false); });
 }
 
 }  // namespace glintmoor

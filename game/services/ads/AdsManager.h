@@ -1,15 +1,24 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Timer.h"
 #include "game/core/FunsigList.h"
 
 namespace glintmoor {
 
-// The one place through which the game asks for ads. Only the part the levels rely on exists so
-// far: the readiness check run at level start and hand-over, and the rewarded-video outcome
-// told to the listeners by source string, paid once the video has closed.
+class AdsControllerBase;
+
+// The one place through which the game asks for ads: interstitials between levels under the
+// remote pacing rules, rewarded videos whose outcome goes to the listeners by source string, the
+// banner, and native ads (off by default). While an ad covers the screen the game's time is
+// frozen and the music paused; both come back when the ad closes, when it fails to display, or,
+// should the network never send the close, after a time-out, so the game is never left frozen.
+// A reward is paid once per showing and only after the close, also when the network sends it
+// twice or just after the close.
 class AdsManager : public Component {
 public:
     // Creates the surviving "AdsManager" object on first use.
@@ -17,38 +26,93 @@ public:
     // The manager if it has been created, for code that must not create it (teardown).
     static AdsManager* existing() { return instance_; }
 
+    static constexpr int bannerAdaptHeight = 160;
+    static constexpr const char* adsShowEvent2Key = "adsShowEvent2";
+
     // Told the source string when a rewarded video closes, rewarded or not.
     FunsigList<std::string> onRewardVideoClose;
     // Told the source string when a rewarded video closed after its reward was granted.
     FunsigList<std::string> onRewardVideoComplete;
+    FunsigList<> onRewardVideoLoaded;
+    FunsigList<> onInterstitialClose;
+    FunsigList<> onNativeAdLoaded;
 
+    // Real time since start when the last interstitial closed; 0 until then.
+    float lastInterstitialShowTime = 0.0f;
+    int levelTimes = 0;
     // Source string of the rewarded video now showing.
     std::string videoFrom;
-    // The network has granted the reward of the video now showing.
-    bool rewarded = false;
+    // The network has granted the reward of the video now showing; written on its thread.
+    std::atomic<bool> rewarded = false;
     // The game time scale in force when the current ad was shown.
     float TimeScalePre = 1.0f;
+    Ref<AdsControllerBase> adsController;
+    // Ads shown since the last first-milestone event, this run.
+    int showAdsCount = 0;
 
     void awake() override;
     void onDestroy() override;
 
-    // Makes the ads ready; the network adapter will fill it in.
+    // Makes the ads ready: loads what is missing and shows the banner where it may show.
     void check();
 
-    // No ad network is connected yet: no video is ever ready, and requests are only logged, so
-    // every caller takes its no-video path.
     bool isRewardVideoReady() const;
-    // False when no video could be shown; callers with a button then show NoAdsTips.
+    void loadRewardVideo();
+    // False, changing nothing, when no video can be shown; callers with a button then show
+    // NoAdsTips.
     bool showRewardVideo(const std::string& from);
-    // The manager decides itself whether one is shown; true when it was.
+    bool isInterstitialReady() const;
+    void loadInterstitial();
+    // The manager decides itself, by the remote rules, whether one is shown; true when it was.
     bool showInterstitial(const std::string& from);
+    void realShowInterstitial(const std::string& from);
+    bool isbannerEnabled() const;
+    void showBanner();
+    void setBannerVisibility(bool visible);
+    void removeBanner();
+    int getBannerAdaptHeight() const { return bannerAdaptHeight; }
+    bool isNativeAdReady() const;
+    void loadNativeAd();
+    void showNativeAd();
+    void dismissNativeAd();
 
-    // The network controller's notifications; they may arrive on any thread.
-    void onRewardVideoComplete1();
+    // An interstitial or rewarded video covers the screen (the game is frozen for it).
+    bool isAdShowing() const { return covering_ != Covering::None; }
+    // Rewards told to the completion listeners since start.
+    int rewardsPaid() const { return rewardsPaid_; }
+
+    // The controller's notifications; they may arrive on any thread.
+    void onInterstitialClose1();
     void onRewardVideoClose1();
+    void onRewardVideoComplete1();
+    void onRewardVideoLoaded1();
+    void onInterstitialClick1() {}
+    void onRewardVideoClick1() {}
+    void onNativeAdsLoaded1();
+    void onInterstitialShowFailed1();
+    void onRewardVideoShowFailed1();
 
 private:
+    enum class Covering { None, Interstitial, Rewarded };
+
+    void onShowAds();
+    void cover(Covering what);
+    void restore();
+    void endInterstitial(bool seen);
+    void endRewardVideo(bool granted);
+    void onRewardArrived();
+    void pay(const std::string& from);
+    // Posts to the main thread an action on this manager, dropped if it has gone by then.
+    template <class F>
+    void onMain(F action);
+
     static AdsManager* instance_;
+    Covering covering_ = Covering::None;
+    Timer closeTimeout_;
+    // A rewarded video that closed before its reward: the reward may still follow for a moment.
+    std::string lateRewardFrom_;
+    float lateRewardUntil_ = 0.0f;
+    int rewardsPaid_ = 0;
 };
 
 }  // namespace glintmoor

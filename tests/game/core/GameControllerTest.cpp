@@ -18,6 +18,7 @@
 #include "game/ui/dialogs/DialogController.h"
 #include "game/ui/dialogs/DialogWin.h"
 #include "tests/game/core/LevelTestSupport.h"
+#include "tests/game/services/ads/AdsTestSupport.h"
 
 namespace glintmoor {
 namespace {
@@ -44,14 +45,8 @@ protected:
         return out;
     }
 
-    // Finishes a rewarded video the way the ads manager tells it: after the close.
-    void rewardVideo(const std::string& from) {
-        AdsManager& ads = AdsManager::Instance();
-        ads.videoFrom = from;
-        ads.onRewardVideoComplete1();
-        ads.onRewardVideoClose1();
-        frames(1);
-    }
+    // Watches a rewarded video to its end through the ad network stand-in.
+    void rewardVideo(const std::string& from) { watchRewardedVideo(from); }
 };
 
 TEST_F(GameControllerTest, LevelStartDressesTheSceneInTheRunsThemeAndSkin) {

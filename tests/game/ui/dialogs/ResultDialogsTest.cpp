@@ -21,6 +21,7 @@
 #include "game/ui/dialogs/DialogFail.h"
 #include "game/ui/dialogs/DialogWin.h"
 #include "tests/game/core/LevelTestSupport.h"
+#include "tests/game/services/ads/AdsTestSupport.h"
 
 namespace glintmoor {
 namespace {
@@ -66,13 +67,7 @@ protected:
         return RectTransform::of(*dialog.segmentItems[i])->anchoredPosition.x;
     }
 
-    void rewardVideo(const std::string& from) {
-        AdsManager& ads = AdsManager::Instance();
-        ads.videoFrom = from;
-        ads.onRewardVideoComplete1();
-        ads.onRewardVideoClose1();
-        frames(1);
-    }
+    void rewardVideo(const std::string& from) { watchRewardedVideo(from); }
 
     LogCapture log;
 };

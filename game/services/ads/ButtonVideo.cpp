@@ -1,0 +1,69 @@
+#include "game/services/ads/ButtonVideo.h"
+
+#include "engine/ui/Button.h"
+#include "game/services/ads/AdsManager.h"
+
+namespace glintmoor {
+
+void ButtonVideo::registerType(ComponentRegistry& registry) {
+    registry.add<ButtonVideo, ButtonBase>("ButtonVideo")
+        .field("VideoFrom", &ButtonVideo::VideoFrom)
+        .field("loading", &ButtonVideo::loading)
+        .field("content", &ButtonVideo::content);
+}
+
+void ButtonVideo::awake() {
+    ButtonBase::awake();
+    AdsManager& ads = AdsManager::Instance();
+    ads.onRewardVideoLoaded.add(funsig<>::bind(this, &ButtonVideo::onVideoLoaded));
+    ads.onRewardVideoComplete.add(funsig<std::string>::bind(this, &ButtonVideo::onVideoReward));
+    ads.onRewardVideoClose.add(funsig<std::string>::bind(this, &ButtonVideo::onVideoClosed));
+}
+
+void ButtonVideo::onDestroy() {
+    if (AdsManager* ads = AdsManager::existing()) {
+        ads->onRewardVideoLoaded.remove(funsig<>::bind(this, &ButtonVideo::onVideoLoaded));
+        ads->onRewardVideoComplete.remove(
+            funsig<std::string>::bind(this, &ButtonVideo::onVideoReward));
+        ads->onRewardVideoClose.remove(
+            funsig<std::string>::bind(this, &ButtonVideo::onVideoClosed));
+    }
+    ButtonBase::onDestroy();
+}
+
+void ButtonVideo::start() {
+    updateStatus();
+}
+
+void ButtonVideo::updateStatus() {
+    bool ready = AdsManager::Instance().isRewardVideoReady();
+    if (GameObject* l = loading.get()) {
+        l->setActive(!ready);
+    }
+    if (GameObject* c = content.get()) {
+        c->setActive(ready);
+    }
+    if (Button* b = btn.get()) {
+        b->interactable = ready;
+    }
+}
+
+void ButtonVideo::onVideoLoaded() {
+    updateStatus();
+}
+
+void ButtonVideo::onVideoClosed(const std::string& /*from*/) {
+    updateStatus();
+}
+
+void ButtonVideo::OnClick() {
+    AdsManager::Instance().showRewardVideo(VideoFrom);
+}
+
+void ButtonVideo::onVideoReward(const std::string& from) {
+    if (from == VideoFrom) {
+        onRewarded();
+    }
+}
+
+}  // namespace glintmoor

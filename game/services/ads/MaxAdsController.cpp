@@ -1,0 +1,224 @@
+#include "game/services/ads/MaxAdsController.h"
+
+#include <cassert>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/Settings.h"
+#include "engine/sdk/AdMediationSdk.h"
+#include "engine/sdk/NetworkReachability.h"
+
+namespace glintmoor {
+namespace {
+
+// Runs on the main thread at the next frame, unless the controller has gone by then.
+template <class F>
+void onMain(MaxAdsController* self, F action) {
+    Ref<MaxAdsController> ref(self);
+    MainThreadDispatcher::instance().post([ref, action] {
+        if (MaxAdsController* c = ref.get()) {
+            action(*c);
+        }
+    });
+}
+
+void logOnMain(Log::Level level, std::string message) {
+    MainThreadDispatcher::instance().post([level, message] { Log::write(level, message); });
+}
+
+}  // namespace
+
+MaxAdsController* MaxAdsController::instance_ = nullptr;
+
+MaxAdsController& MaxAdsController::instance() {
+    if (instance_ == nullptr) {
+        GameObject* object = GameObject::create("MaxAdsController");
+        Engine::current().scenes().dontDestroyOnLoad(*object);
+        object->addComponent<MaxAdsController>();
+    }
+    assert(instance_ != nullptr && "the MaxAdsController object must be active");
+    return *instance_;
+}
+
+void MaxAdsController::awake() {
+    instance_ = this;
+    const Settings& s = Settings::instance();
+    videoID = s.getString("ads.videoID");
+    interstitialID = s.getString("ads.interstitialID");
+    bannerID = s.getString("ads.bannerID");
+    nativeID = s.getString("ads.nativeID");
+    registerHandlers();
+}
+
+void MaxAdsController::onDestroy() {
+    if (Engine* engine = Engine::currentOrNull()) {
+        if (auto* sdk = engine->findService<AdMediationSdk>()) {
+            sdk->setListeners({});
+        }
+    }
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
+}
+
+bool MaxAdsController::showInterstitial() {
+    if (!isInterstitialReady()) {
+        return false;
+    }
+    AdMediationSdk::instance().showInterstitial(interstitialID);
+    Log::warning("vrd max show interstitial  ");
+    return true;
+}
+
+bool MaxAdsController::isInterstitialReady() {
+    return AdMediationSdk::instance().isInterstitialReady(interstitialID);
+}
+
+void MaxAdsController::loadInterstitial() {
+    if (isLoadingIntersitital) {
+        Log::error("vrd max 插页请求id-" + interstitialID + "正在请求，该请求跳过");
+        return;
+    }
+    if (isInRetryInterstitial) {
+        return;
+    }
+    if (!NetworkReachability::instance().isReachable()) {
+        retryLoadInterstitial();
+        return;
+    }
+    isLoadingIntersitital = true;
+    Log::warning("vrd max start load interstitial  ");
+    AdMediationSdk::instance().loadInterstitial(interstitialID);
+}
+
+bool MaxAdsController::isRewardVideoReady() {
+    return AdMediationSdk::instance().isRewardedAdReady(videoID);
+}
+
+bool MaxAdsController::showRewardVideo() {
+    if (!isRewardVideoReady()) {
+        return false;
+    }
+    AdMediationSdk::instance().showRewardedAd(videoID);
+    return true;
+}
+
+void MaxAdsController::loadRewardedVideo() {
+    if (isLoadingRewardVideo || isInRetryRewardVideo) {
+        return;
+    }
+    if (!NetworkReachability::instance().isReachable()) {
+        retryLoadRewardVideo();
+        return;
+    }
+    isLoadingRewardVideo = true;
+    Log::warning("vrd max start load rewardVideo  ");
+    AdMediationSdk::instance().loadRewardedAd(videoID);
+}
+
+void MaxAdsController::showBanner() {
+    if (isBannerInited) {
+        return;
+    }
+    AdMediationSdk& sdk = AdMediationSdk::instance();
+    sdk.createBanner(bannerID);
+    sdk.setBannerBackgroundColor(bannerID, 0x000000ffu);
+    sdk.showBanner(bannerID);
+    isBannerInited = true;
+}
+
+void MaxAdsController::removeBanner() {
+    AdMediationSdk::instance().hideBanner(bannerID);
+}
+
+void MaxAdsController::retryLoadInterstitial() {
+    isInRetryInterstitial = true;
+    retryInterstitial_.cancel();
+    retryInterstitial_ = attachTimer(
+        retryTimeInterval,
+        [this] {
+            isInRetryInterstitial = false;
+            loadInterstitial();
+        },
+        nullptr, false, true);
+}
+
+void MaxAdsController::retryLoadRewardVideo() {
+    isInRetryRewardVideo = true;
+    retryRewardVideo_.cancel();
+    retryRewardVideo_ = attachTimer(
+        retryTimeInterval,
+        [this] {
+            isInRetryRewardVideo = false;
+            loadRewardedVideo();
+        },
+        nullptr, false, true);
+}
+
+void MaxAdsController::registerHandlers() {
+    using L = Log::Level;
+    AdMediationSdk::Listeners l;
+    l.interstitialLoaded = [this](const std::string& id) {
+        isLoadingIntersitital = false;
+        logOnMain(L::Warning, "vrd max interstitial loaded:" + id);
+    };
+    l.interstitialLoadFailed = [this](const std::string& id, const std::string& error) {
+        logOnMain(L::Error, "vrd max Interstitial(" + id + ") failed to load: " + error);
+        isLoadingIntersitital = false;
+        onMain(this, [](MaxAdsController& c) { c.retryLoadInterstitial(); });
+    };
+    l.interstitialDisplayed = [](const std::string& id) {
+        logOnMain(L::Warning, "vrd max interstitial Displayed:" + id);
+    };
+    l.interstitialDisplayFailed = [this](const std::string& id, const std::string& /*error*/) {
+        logOnMain(L::Warning, "vrd max interstitial FailedToDisplay:" + id);
+        onInterstitialShowFailed.invoke();
+        onMain(this, [](MaxAdsController& c) { c.loadInterstitial(); });
+    };
+    l.interstitialClicked = [this](const std::string& id) {
+        logOnMain(L::Error, "vrd max onInterstitialAdClick:" + id);
+        onInterstitialClick.invoke();
+    };
+    l.interstitialHidden = [this](const std::string& /*id*/) {
+        onInterstitialClosed.invoke();
+        onMain(this, [](MaxAdsController& c) { c.loadInterstitial(); });
+    };
+    l.rewardedLoaded = [this](const std::string& id) {
+        isLoadingRewardVideo = false;
+        logOnMain(L::Error, "vrd max rewardVideo loaded:" + id);
+        onRewardVideoLoaded.invoke();
+    };
+    l.rewardedLoadFailed = [this](const std::string& id, const std::string& error) {
+        logOnMain(L::Error, "vrd max rewardVideo(" + id + ") fail to load:" + error);
+        isLoadingRewardVideo = false;
+        onMain(this, [](MaxAdsController& c) { c.retryLoadRewardVideo(); });
+    };
+    l.rewardedDisplayed = [](const std::string& id) {
+        logOnMain(L::Error, "vrd max rewardVideo Displayed:" + id);
+    };
+    l.rewardedDisplayFailed = [this](const std::string& id, const std::string& /*error*/) {
+        logOnMain(L::Error, "vrd max rewardVideo FailedToDisplay:" + id);
+        onRewardVideoShowFailed.invoke();
+        onMain(this, [](MaxAdsController& c) { c.loadRewardedVideo(); });
+    };
+    l.rewardedClicked = [this](const std::string& id) {
+        logOnMain(L::Error, "vrd max rewardVideo Clicked:" + id);
+        onRewardVideoClick.invoke();
+    };
+    l.rewardedRevenuePaid = [](const std::string&) {};
+    l.rewardedHidden = [this](const std::string& id) {
+        logOnMain(L::Error, "vrd max rewardVideo closed:" + id);
+        onRewardVideoClose.invoke();
+        onMain(this, [](MaxAdsController& c) { c.loadRewardedVideo(); });
+    };
+    l.rewardedRewardReceived = [this](const std::string& id) {
+        logOnMain(L::Error, "vrd max rewardVideo reward:" + id);
+        onRewardVideoComplete.invoke();
+    };
+    AdMediationSdk::instance().setListeners(std::move(l));
+}
+
+}  // namespace glintmoor
