@@ -85,6 +85,23 @@ TEST(LocalizationCoverageTest, TheExemptionTakesOnlyLabelsWithoutWords) {
     }
 }
 
+TEST(LocalizationCoverageTest, TheWalkFindsABareLabelDeepInATemplateAndEveryKeyInUse) {
+    const nlohmann::json dialog = nlohmann::json::parse(R"({
+        "name": "Dialog",
+        "children": [{"name": "Panel", "children": [
+            {"name": "Title", "components": [{"type": "Text", "text": "Hello"},
+                                             {"type": "LocalizationText", "key": "hello"}]},
+            {"name": "Count", "components": [{"type": "Text", "text": "42"}]},
+            {"name": "Button", "children": [
+                {"name": "Label", "components": [{"type": "Text", "text": "Go on"}]}]}]}]})");
+    std::vector<Finding> bare;
+    std::map<std::string, std::string> keys;
+    walk(dialog, "T.json:", bare, keys);
+    ASSERT_EQ(bare.size(), 1u);
+    EXPECT_EQ(bare[0].where, "T.json:/Dialog/Panel/Button/Label");
+    EXPECT_EQ(keys, (std::map<std::string, std::string>{{"hello", "T.json:/Dialog/Panel/Title"}}));
+}
+
 // Every scene and template: each label with words carries a key, and each key has a text in
 // both languages.
 TEST(LocalizationCoverageTest, EveryVisibleTextOfEveryTemplateAndSceneComesFromBothTables) {
