@@ -29,4 +29,9 @@ shot "${past_tutorials[@]}" --scene ALevel12 --hand FIRE --seed 2 \
 shot "${past_tutorials[@]}" --scene ABonus1 --hand FIRE --seed 1 \
   --script "$root/content/LevelSolutions/ABonus1_FIRE.json" --until-end \
   --screenshot "$out/win.png"
+home=(--scene Compose --seed 1 --pref current_level=9 --pref totalLevelPassed=20)
+shot "${home[@]}" --pref Localization_lan=English --frames 30 --screenshot "$out/home.png"
+shot "${home[@]}" --pref Localization_lan=Chinese --frames 30 --screenshot "$out/home_chinese.png"
+shot "${home[@]}" --pref Localization_lan=English --script "$scripts/open-settings.json" \
+  --frames 60 --screenshot "$out/settings.png"
 echo "screenshots written to $out"

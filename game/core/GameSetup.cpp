@@ -35,8 +35,6 @@
 #include "game/services/ads/MaxInitController.h"
 #include "game/services/ads/ZelkVideoBtn.h"
 #include "game/services/analytics/AnalyticsImp.h"
-#include "game/ui/CoinManager.h"
-#include "game/ui/CoinUI.h"
 #include "game/services/analytics/EventAnalyticsLifecycle.h"
 #include "game/services/prompts/DialogUpgradeClient.h"
 #include "game/services/prompts/GPReview.h"
@@ -44,9 +42,14 @@
 #include "game/services/realname/CNAuthManager.h"
 #include "game/services/realname/TestAuth.h"
 #include "game/services/remote/NetManager.h"
+#include "game/ui/CoinManager.h"
+#include "game/ui/CoinUI.h"
+#include "game/ui/DisplayHelperTypes.h"
 #include "game/ui/PageView.h"
 #include "game/ui/dialogs/DialogTypes.h"
+#include "game/ui/dialogs/SettingDialogTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
+#include "game/ui/sound/SoundTypes.h"
 
 namespace glintmoor {
 
@@ -105,6 +108,10 @@ void GameSetup::registerTypes() {
     ButtonVideo::registerType(registry);
     ZelkVideoBtn::registerType(registry);
     BannerUIHelper::registerType(registry);
+    // Settings: the sound switches, the settings and debug windows, and the display helpers.
+    SoundTypes::registerAll(registry);
+    SettingDialogTypes::registerAll(registry);
+    DisplayHelperTypes::registerAll(registry);
 }
 
 bool GameSetup::init() {

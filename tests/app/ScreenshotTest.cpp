@@ -154,6 +154,39 @@ TEST(ScreenshotTest, TheHomeScreenWithItsRowOfMaterialsLooksAsItsGolden) {
     expectGolden(shot, "compose.png");
 }
 
+// The same home screen in Chinese, and the settings window opened by a tap on its gear.
+TEST(ScreenshotTest, TheHomeScreenInChineseAndTheSettingsWindowLookAsTheirGoldens) {
+    DrawnRun drawn;
+    const std::vector<std::string> home{
+        "--scene", "Compose",         "--seed", "1",
+        "--pref",  "current_level=9", "--pref", "totalLevelPassed=20"};
+    std::vector<std::string> chinese = home;
+    const std::string chineseShot = drawn.file("compose_chinese.png");
+    for (const char* arg :
+         {"--pref", "Localization_lan=Chinese", "--frames", "30", "--screenshot"}) {
+        chinese.push_back(arg);
+    }
+    chinese.push_back(chineseShot);
+    ProgramRun a = drawn.run(chinese);
+    ASSERT_EQ(a.exitCode, 0) << a.out << a.err;
+    expectGolden(chineseShot, "compose_chinese.png");
+
+    std::vector<std::string> settings = home;
+    const std::string settingsShot = drawn.file("settings.png");
+    const std::string tapGear =
+        std::string(GLINTMOOR_SOURCE_CONTENT_DIR) + "/../tools/screenshots/open-settings.json";
+    for (const std::string& arg : {std::string("--script"), tapGear, std::string("--frames"),
+                                   std::string("60"), std::string("--screenshot")}) {
+        settings.push_back(arg);
+    }
+    settings.push_back(settingsShot);
+    ProgramRun b = drawn.run(settings);
+    ASSERT_EQ(b.exitCode, 0) << b.out << b.err;
+    ASSERT_EQ(eventsOf(b, "dialogShown").size(), 1u) << b.out;
+    EXPECT_EQ(eventsOf(b, "dialogShown")[0]["type"], "setting");
+    expectGolden(settingsShot, "settings.png");
+}
+
 TEST(ScreenshotTest, ALevelDrawsTheSamePictureEveryRunAndLooksAsItsGolden) {
     DrawnRun drawn;
     const std::vector<std::string> args{"--scene", "ALevel1",  "--hand", "ICE",         "--seed",

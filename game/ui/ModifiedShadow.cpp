@@ -1,0 +1,41 @@
+#include "game/ui/ModifiedShadow.h"
+
+#include "game/ui/ListPool.h"
+
+namespace glintmoor {
+
+void ModifiedShadow::registerType(ComponentRegistry& registry) {
+    registry.add<ModifiedShadow>("ModifiedShadow")
+        .field("effectColor", &ModifiedShadow::effectColor)
+        .field("effectDistance", &ModifiedShadow::effectDistance)
+        .field("useGraphicAlpha", &ModifiedShadow::useGraphicAlpha);
+}
+
+void ModifiedShadow::addCopy(const std::vector<UIVertex>& original, glm::vec2 offset,
+                             std::vector<UIVertex>& out) const {
+    for (const UIVertex& v : original) {
+        UIVertex copy = v;
+        copy.position += offset;
+        copy.color = effectColor;
+        if (useGraphicAlpha) {
+            copy.color.a *= v.color.a;
+        }
+        out.push_back(copy);
+    }
+}
+
+void ModifiedShadow::ModifyMesh(std::vector<UIVertex>& vertices) const {
+    if (!isActiveAndEnabled() || vertices.empty()) {
+        return;
+    }
+    auto list = ListPool<UIVertex>::Get();
+    for (glm::vec2 offset : offsets()) {
+        addCopy(vertices, offset, *list);
+    }
+    // The graphic itself last, so it is drawn over its copies.
+    list->insert(list->end(), vertices.begin(), vertices.end());
+    vertices.swap(*list);
+    ListPool<UIVertex>::Release(std::move(list));
+}
+
+}  // namespace glintmoor

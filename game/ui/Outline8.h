@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/data/ComponentRegistry.h"
+#include "game/ui/ModifiedShadow.h"
+
+namespace glintmoor {
+
+// An outline of eight copies: every combination of -d, 0 and +d on each axis but the centre.
+class Outline8 : public ModifiedShadow {
+public:
+    static void registerType(ComponentRegistry& registry);
+
+    std::vector<glm::vec2> offsets() const override;
+};
+
+}  // namespace glintmoor

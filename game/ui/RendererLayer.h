@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "engine/data/ComponentRegistry.h"
+
+namespace glintmoor {
+
+class Canvas;
+class Renderer;
+
+// Shared step of the layer helpers: a renderer drawn `order` above a dialog canvas.
+class RendererLayer {
+public:
+    static void follow(Renderer& renderer, const Canvas* baseCanvas, int order);
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/ComponentRegistry.h"
+
+namespace glintmoor {
+
+class Canvas;
+
+// Draws its scene sprite `order` above the dialog canvas it follows, so it shows in front of the
+// dialog.
+class SpriteLayerWithCanvas : public Component {
+public:
+    static void registerType(ComponentRegistry& registry);
+
+    Ref<Canvas> baseCanvas;
+    int order = 1;
+
+    void start() override;
+    // Nothing without a renderer of that kind on this object.
+    void updateLayer();
+};
+
+}  // namespace glintmoor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/data/ComponentRegistry.h"
+
+namespace glintmoor {
+
+// Puts the trail (line) renderer of its object on a sorting layer and order before its first
+// frame.
+class TrailLayer : public Component {
+public:
+    static void registerType(ComponentRegistry& registry);
+
+    int sortingOrder = 0;
+    std::string layerName = "Default";
+
+    void start() override;
+};
+
+}  // namespace glintmoor

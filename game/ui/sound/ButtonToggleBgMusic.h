@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/data/ComponentRegistry.h"
+#include "game/ui/sound/ButtonToggle.h"
+
+namespace glintmoor {
+
+// A switch bound to the music switch; saving it starts or stops the track.
+class ButtonToggleBgMusic : public ButtonToggle {
+public:
+    static void registerType(ComponentRegistry& registry);
+
+    void start() override;
+    void onToggle() override;
+};
+
+}  // namespace glintmoor
