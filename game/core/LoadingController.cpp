@@ -68,8 +68,9 @@ void LoadingController::onEventFinish() {
     GameObject* screen = Resources::instantiate(realNameTemplate);
     CNAuthManager* auth = screen != nullptr ? screen->getComponent<CNAuthManager>() : nullptr;
     if (auth == nullptr) {
-        Log::error(std::string("vrd the real-name screen ") + realNameTemplate +
-                   " is missing; the game starts without it");
+        std::string message = "vrd the real-name screen ";
+        message.append(realNameTemplate).append(" is missing; the game starts without it");
+        Log::error(message);
         startGame();
         return;
     }

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
 
@@ -40,7 +41,9 @@ GameObject* NoAdsTips::build() {
     labelRect->anchorMax = {1.0f, 1.0f};
     labelRect->sizeDelta = {-40.0f, 0.0f};
     auto* text = label->addComponent<Text>();
-    text->text = defaultText;
+    // The table's text in the player's language; the English one if the table lacks the key.
+    const std::string localized = LocalizationManager::Instance().getLocalizeString(textKey);
+    text->text = localized.empty() ? std::string(defaultText) : localized;
     text->fontSize = 52.0f;
     text->color = {1.0f, 1.0f, 1.0f, 1.0f};
     return root;

@@ -16,6 +16,7 @@ class NoAdsTips : public Component {
 public:
     static constexpr float showSeconds = 2.0f;
     static constexpr const char* defaultText = "No video available right now";
+    static constexpr const char* textKey = "noVideoTip";
     static constexpr int sortingOrder = 950;
 
     static void show();
