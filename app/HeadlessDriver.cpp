@@ -36,7 +36,8 @@ glm::vec2 HeadlessDriver::toScreen(glm::vec2 point) const {
 void HeadlessDriver::queueTouches(const std::vector<TouchScript::Event>& events,
                                   std::size_t& next) {
     for (; next < events.size() && events[next].frame <= frame_; ++next) {
-        Input::queuePointerEvent({events[next].kind, toScreen(events[next].point)});
+        Input::queuePointerEvent(
+            {events[next].kind, Input::onScreen(toScreen(events[next].point))});
     }
 }
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/data/Resources.h"
+#include "engine/data/JsonReader.h"
 
 namespace glintmoor {
 namespace {
@@ -20,8 +20,15 @@ bool readPoint(const nlohmann::json& v, glm::vec2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
         return false;
     }
-    out = {v[0].get<float>(), v[1].get<float>()};
-    return std::isfinite(out.x) && std::isfinite(out.y);
+    // Checked as doubles: converting one that does not fit to a float is undefined.
+    for (std::size_t i = 0; i < 2; ++i) {
+        double d = v[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 1.0e9) {
+            return false;
+        }
+    }
+    out = {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
+    return true;
 }
 
 bool isTime(const nlohmann::json& v) {
@@ -135,10 +142,8 @@ std::optional<TouchScript> TouchScript::load(const std::string& file, std::strin
 
 std::optional<TouchScript> TouchScript::parse(const std::string& text, const std::string& file,
                                               std::string& error) {
-    std::string jsonError;
-    std::optional<nlohmann::json> document = Resources::parseJson(text, jsonError);
+    std::optional<nlohmann::json> document = JsonReader::parse(text, file, error);
     if (!document) {
-        error = file + ": " + jsonError;
         return std::nullopt;
     }
     if (!document->is_object() || !document->contains("touches") ||
@@ -185,6 +190,13 @@ std::optional<TouchScript> TouchScript::parse(const std::string& text, const std
         }
         down = step->kind == Kind::Down || step->kind == Kind::Move;
         earliest = step->time + step->duration;
+        // Every frame up to the end becomes events (a drag one per frame): the length bounds
+        // what the script can make the driver allocate.
+        if (earliest > kMaxSeconds) {
+            error = where + "ends after " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                    " s; a script is at most that long";
+            return std::nullopt;
+        }
         script.steps.push_back(std::move(*step));
     }
     return script;

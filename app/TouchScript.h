@@ -41,6 +41,9 @@ public:
         glm::vec2 point{0.0f};
     };
 
+    // The latest time an item may end at: an hour of play, far beyond any level.
+    static constexpr double kMaxSeconds = 3600.0;
+
     Space space = Space::Plane;
     std::vector<Step> steps;
 

@@ -45,8 +45,8 @@ void report(const std::string& appEvent, const std::string& designEvent, Status 
     AnalyticsImp::LogAppEvent(appEvent, AnalyticsImp::Parameters{{"level", level}});
     ProgressionAnalyticsSdk& sdk = ProgressionAnalyticsSdk::instance();
     sdk.addDesignEvent(designEvent, {{"level", level}}, false);
-    sdk.addProgressionEvent(
-        status, GameController::GetGALevelIndex(PrefManager::getTotalLevelPassed() + 1));
+    sdk.addProgressionEvent(status, GameController::GetGALevelIndex(PrefManager::saturatingAdd(
+                                        PrefManager::getTotalLevelPassed(), 1)));
 }
 
 funsig<std::string> rewardListener(GameController* self) {
@@ -251,7 +251,7 @@ void GameController::onWin() {
     }
     isOver = true;
     report("Level_Complete", "CompleteBySence", Status::Complete);
-    PrefManager::setTotalLevelPassed(PrefManager::getTotalLevelPassed() + 1);
+    PrefManager::addTotalLevelPassed(1);
     totalBonusCoinCount += bonusCoinCount;
 
     LevelManager& levels = LevelManager::Instance();

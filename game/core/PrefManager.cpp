@@ -1,6 +1,7 @@
 #include "game/core/PrefManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/platform/KeyValueStore.h"
 #include "game/core/MessageManager.h"
@@ -82,6 +83,15 @@ int PrefManager::getTotalLevelPassed() {
 }
 void PrefManager::setTotalLevelPassed(int count) {
     store().setInt(kTotalLevelPassed, count);
+}
+void PrefManager::addTotalLevelPassed(int count) {
+    setTotalLevelPassed(saturatingAdd(getTotalLevelPassed(), count));
+}
+
+int PrefManager::saturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 int PrefManager::getSmallLevel(const std::string& handType) {

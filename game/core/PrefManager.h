@@ -17,6 +17,11 @@ public:
     static void setCurrentLevel(int level);
     static int getTotalLevelPassed();
     static void setTotalLevelPassed(int count);
+    // Adds to the count, stopping at the largest int instead of wrapping to a negative one.
+    static void addTotalLevelPassed(int count);
+
+    // a + b held to the range of an int: counters saturate, a saved game never wraps.
+    static int saturatingAdd(int a, int b);
 
     static int getSmallLevel(const std::string& handType);
     static void setSmallLevel(const std::string& handType, int level);
