@@ -18,7 +18,7 @@ bool parseNumber(const std::string& text, T& out) {
 const char* CommandLine::usage() {
     return "usage: glintmoor [--headless | --screenshot FILE | --screenshot-at FRAME:FILE ...]\n"
            "                 [--scene NAME] [--hand TYPE] [--script FILE] [--until-end]\n"
-           "                 [--frames N] [--seed N] [--pref KEY=VALUE ...]\n"
+           "                 [--frames N] [--seed N] [--pref KEY=VALUE ...] [--stats]\n"
            "Without --headless or a screenshot option the game opens its window.\n"
            "  --headless     run without window or audio on a virtual clock at 60 frames a\n"
            "                 second, printing what happens as JSON lines\n"
@@ -42,7 +42,10 @@ const char* CommandLine::usage() {
            "                 write a saved-game key before the game starts (a whole number is\n"
            "                 stored as a number); may be repeated; smallLevel_ICE=2 starts\n"
            "                 past the tutorials\n"
-           "--script and --until-end need --headless or a screenshot option.\n"
+           "  --stats        end with a \"stats\" line: wall-clock frame times (p50, p99,\n"
+           "                 maximum, the worst after the first), each scene's load time and\n"
+           "                 the peak resident memory\n"
+           "--script, --until-end and --stats need --headless or a screenshot option.\n"
            "\n"
            "A script is a JSON object:\n"
            "  {\"space\": \"plane\" | \"screen\",\n"
@@ -131,6 +134,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             options.prefs.push_back({v->substr(0, equals), v->substr(equals + 1)});
         } else if (arg == "--until-end") {
             options.untilEnd = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--screenshot") {
             const std::string* v = value("a picture file");
             if (v == nullptr) {
@@ -171,6 +176,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         }
         if (options.untilEnd) {
             error = "--until-end needs --headless or a screenshot option";
+            return std::nullopt;
+        }
+        if (options.stats) {
+            error = "--stats needs --headless or a screenshot option";
             return std::nullopt;
         }
     }

@@ -23,6 +23,8 @@ public:
     std::string script;
     // Stop a few seconds after the level is won or failed.
     bool untilEnd = false;
+    // Print the run's frame times, scene load times and peak memory as the last line.
+    bool stats = false;
     bool help = false;
     // Saved-game keys written before the game starts ("smallLevel_ICE=2" starts past the
     // tutorials); a whole-number value is stored as a number, anything else as text.

@@ -12,6 +12,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth xdotool
+  clang-14 libfuzzer-14-dev
 )
 
 missing=()

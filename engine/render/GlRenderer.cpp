@@ -481,6 +481,10 @@ void GlRenderer::renderFrame(int width, int height, const SpriteBatch& overlay) 
     impl_->forgetDeadConvexMeshes();
 }
 
+void GlRenderer::finish() const {
+    glFinish();
+}
+
 ImageData GlRenderer::readPixels(int width, int height) const {
     ImageData image(width, height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

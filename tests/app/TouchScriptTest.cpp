@@ -129,6 +129,11 @@ TEST_F(TouchScriptTest, ABrokenScriptExitsWithTwoNamingTheFileAndTheItem) {
         {R"({"touches": [{"time": 0, "down": [0, 0], "up": true}]})",
          "touches[0]: needs exactly one"},
         {R"({"touches": [{"time": 0, "donw": [0, 0]}]})", "touches[0]: unknown key \"donw\""},
+        // What a script can make the driver allocate is bounded by its length.
+        {R"({"touches": [{"time": 0, "drag": [[0, 0], [1, 1]], "duration": 1e7}]})",
+         "touches[0]: ends after 3600 s"},
+        {R"({"touches": [{"time": 1e400, "down": [0, 0]}]})", "number out of range"},
+        {R"({"touches": [{"time": 0, "down": [1e300, 0]}]})", "touches[0]: \"down\" needs"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].text);
