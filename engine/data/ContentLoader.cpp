@@ -63,6 +63,8 @@ struct Plan {
     ObjectPlan root;                // for a template
     std::vector<ObjectPlan> roots;  // for a scene
     std::size_t unitCount = 0;
+    // The resource paths its fields name (templates the game may place later among them).
+    std::vector<std::string> resources;
 };
 
 // A file's place in the content, for messages: "content/scenes/A.json /objects/2/components/0".
@@ -198,7 +200,11 @@ public:
                           std::function<bool(const Component&)> isA) override {
         required_.push_back({currentUnit_, path, currentWhere_, &type, std::move(isA)});
     }
-    bool resourceExists(const std::string& path) const override { return Resources::exists(path); }
+    bool resourceExists(const std::string& path) const override {
+        resources_.push_back(path);
+        return Resources::exists(path);
+    }
+    const std::vector<std::string>& resources() const { return resources_; }
 
     // Checks the references once every path of every unit is known.
     void checkReferences() {
@@ -704,6 +710,7 @@ private:
     std::vector<std::string> placing_;
     std::size_t currentUnit_ = 0;
     std::size_t objects_ = 0;
+    mutable std::vector<std::string> resources_;
     Where currentWhere_;
     std::string error_;
 };
@@ -788,8 +795,39 @@ std::shared_ptr<const Plan> planTemplate(const std::string& path, std::string* e
         return nullptr;
     }
     plan->unitCount = planner.unitCount();
+    plan->resources = planner.resources();
     cache.emplace(path, plan);
     return plan;
+}
+
+// The templates a scene names in its fields are placed later, on a touch or a win: reading and
+// planning them (and loading their materials and pictures) while the scene loads, behind the
+// cover, keeps that work off the frame that places them. Follows what they name in turn.
+void readPlaceableTemplates(const std::vector<std::string>& named) {
+    constexpr std::size_t kMaxTemplates = 64;
+    std::vector<std::string> queue = named;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < queue.size() && seen.size() < kMaxTemplates; ++i) {
+        const std::string path =
+            queue[i].ends_with(".json") ? queue[i].substr(0, queue[i].size() - 5) : queue[i];
+        if (!seen.insert(path).second) {
+            continue;
+        }
+        std::optional<std::string> file = Resources::resolve(path + ".json");
+        if (!file || planCache().count(path) != 0) {
+            continue;
+        }
+        std::string error;
+        std::optional<json> doc = JsonReader::readFile(*file, error);
+        // Only templates: a path may as well name an animator or a material document.
+        if (!doc || !doc->is_object() || doc->contains("objects") ||
+            (!doc->contains("components") && !doc->contains("children"))) {
+            continue;
+        }
+        if (std::shared_ptr<const Plan> plan = planTemplate(path)) {
+            queue.insert(queue.end(), plan->resources.begin(), plan->resources.end());
+        }
+    }
 }
 
 }  // namespace
@@ -864,12 +902,14 @@ std::function<void()> ContentLoader::prepareScene(const std::string& name) {
         return nullptr;
     }
     plan->unitCount = planner.unitCount();
+    plan->resources = planner.resources();
     return [plan] {
         Builder builder(plan->unitCount);
         for (const auto& root : plan->roots) {
             builder.build(root, nullptr);
         }
         builder.writeFields();
+        readPlaceableTemplates(plan->resources);
     };
 }
 
