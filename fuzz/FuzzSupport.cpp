@@ -13,8 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// In memory where the machine has it: the store syncs every write, and a disk would make the
+// store target a few runs a second.
 std::string makeScratch(const char* name) {
-    std::string dir = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+    std::error_code ec;
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string dir = (base / (std::string(name) + "-XXXXXX")).string();
     if (mkdtemp(dir.data()) == nullptr) {
         std::abort();
     }
