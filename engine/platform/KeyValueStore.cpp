@@ -29,8 +29,6 @@ constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs RETURNING key";
 
-// A rollback journal is moved too: SQLite would replay a leftover one into the fresh file.
-constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 constexpr int kMaxAsideNumber = 1000;
 
 std::unique_ptr<KeyValueStore>& sharedStore() {
@@ -109,7 +107,8 @@ std::string finishAside(const std::string& file) {
     const std::string base = fs::path(file).filename().string();
     std::error_code ec;
     // The main file last: while it is still beside its sidecars, a kill leaves a set that is
-    // judged (and set aside) whole again.
+    // judged (and set aside) whole again. A rollback journal goes too: SQLite would replay a
+    // leftover one into the fresh file.
     for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
         const std::string from = file + suffix;
         if (!pathTaken(from)) {
