@@ -75,6 +75,7 @@ public:
     // Called once per store, the first time a write cannot reach the disk, so that the player
     // can be told once that progress may not be kept. Called at once if that already happened.
     void setUnsavedListener(UnsavedListener listener);
+    bool hasUnsavedListener() const { return static_cast<bool>(unsavedListener_); }
 
     // The folder a damaged store is being moved into; a leftover one is finished on open.
     static std::string stagingFolder(const std::string& file) { return file + ".damaged-partial"; }

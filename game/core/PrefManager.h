@@ -13,6 +13,11 @@ namespace glintmoor {
 // and per-hand keys end in the HandType member name ("smallLevel_DRAW"). Main thread only.
 class PrefManager {
 public:
+    // Shown once, for a few seconds over everything, when the saved game cannot be written (a
+    // full disk, a read-only folder): the progress is kept in memory and written when it can be.
+    static constexpr const char* unsavedNoticePath = "UI/SaveNotice";
+    static constexpr float unsavedNoticeSeconds = 4.0f;
+
     static int getCurrentLevel();
     static void setCurrentLevel(int level);
     static int getTotalLevelPassed();
