@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonReader.h"
 
 namespace glintmoor {
 namespace {
@@ -168,11 +169,13 @@ void RemoteConfig::setInstance(std::shared_ptr<RemoteConfig> config) {
 }
 
 std::optional<RemoteConfig> RemoteConfig::parse(const std::string& text) {
-    Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        Log::error("vrd RemoteConfig: rejected the document: it is not valid JSON");
+    std::string error;
+    std::optional<Json> parsed = JsonReader::parse(text, "", error);
+    if (!parsed) {
+        Log::error("vrd RemoteConfig: rejected the document: it is " + error);
         return std::nullopt;
     }
+    const Json& document = *parsed;
     if (!document.is_object()) {
         Log::error("vrd RemoteConfig: rejected the document: it is a " + describe(document) +
                    ", not a JSON object");
