@@ -13,7 +13,8 @@ shift || true
 folder="$root/build-fuzz"
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(fuzz_json fuzz_settings fuzz_scene fuzz_template fuzz_level_list fuzz_touch_script fuzz_store)
+  targets=(fuzz_json fuzz_settings fuzz_scene fuzz_template fuzz_level_list fuzz_touch_script fuzz_store
+    fuzz_remote_config)
 fi
 # -O1 with line tables only: the build is a third one in tools/test.sh, and full debug info
 # would cost more compile time than the fuzzing it buys; asserts stay on.
