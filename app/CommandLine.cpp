@@ -46,7 +46,7 @@ const char* CommandLine::usage() {
     return "usage: glintmoor [--headless | --screenshot FILE | --screenshot-at FRAME:FILE ...]\n"
            "                 [--scene NAME] [--hand TYPE] [--script FILE] [--until-end]\n"
            "                 [--until-idle] [--record FILE | --replay FILE]\n"
-           "                 [--frames N] [--seed N] [--pref KEY=VALUE ...]\n"
+           "                 [--frames N] [--seed N] [--pref KEY=VALUE ...] [--stats]\n"
            "Without --headless or a screenshot option the game opens its window.\n"
            "  --headless     run without window or audio on a virtual clock at 60 frames a\n"
            "                 second, printing what happens as JSON lines\n"
@@ -77,7 +77,11 @@ const char* CommandLine::usage() {
            "                 write a saved-game key before the game starts (a whole number is\n"
            "                 stored as a number); may be repeated; smallLevel_ICE=2 starts\n"
            "                 past the tutorials\n"
-           "--script, --until-end and --until-idle need --headless or a screenshot option.\n"
+           "  --stats        end with a \"stats\" line: wall-clock frame times (p50, p99,\n"
+           "                 maximum, the worst after the first), each scene's load time and\n"
+           "                 the peak resident memory\n"
+           "--script, --until-end, --until-idle and --stats need --headless or a screenshot "
+           "option.\n"
            "\n"
            "A script is a JSON object:\n"
            "  {\"space\": \"plane\" | \"screen\",\n"
@@ -184,6 +188,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             (arg == "--record" ? options.record : options.replay) = *v;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--screenshot") {
             const std::string* v = value("a picture file");
             if (v == nullptr) {
@@ -241,23 +247,25 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         }
         if (options.untilIdle) {
             error = "--until-idle needs --headless or a screenshot option";
+            if (options.stats) {
+                error = "--stats needs --headless or a screenshot option";
+                return std::nullopt;
+            }
+        }
+        int lastShot = 0;
+        for (const Shot& shot : options.screenshotsAt) {
+            lastShot = std::max(lastShot, shot.frame);
+        }
+        if (options.frames >= 0 && lastShot > options.frames) {
+            error = "--screenshot-at " + std::to_string(lastShot) +
+                    " comes after the last frame, " + std::to_string(options.frames);
             return std::nullopt;
         }
+        if (options.frames < 0 && lastShot > 0 && options.screenshot.empty() && !options.untilEnd &&
+            !options.untilIdle) {
+            options.frames = lastShot;
+        }
+        return options;
     }
-    int lastShot = 0;
-    for (const Shot& shot : options.screenshotsAt) {
-        lastShot = std::max(lastShot, shot.frame);
-    }
-    if (options.frames >= 0 && lastShot > options.frames) {
-        error = "--screenshot-at " + std::to_string(lastShot) + " comes after the last frame, " +
-                std::to_string(options.frames);
-        return std::nullopt;
-    }
-    if (options.frames < 0 && lastShot > 0 && options.screenshot.empty() && !options.untilEnd &&
-        !options.untilIdle) {
-        options.frames = lastShot;
-    }
-    return options;
-}
 
 }  // namespace glintmoor

@@ -26,6 +26,8 @@ public:
     bool untilEnd = false;
     // Stop once the script has been played through and the game has settled.
     bool untilIdle = false;
+    // Print the run's frame times, scene load times and peak memory as the last line.
+    bool stats = false;
     bool help = false;
     // Saved-game keys written before the game starts ("smallLevel_ICE=2" starts past the
     // tutorials); a whole-number value is stored as a number, anything else as text.

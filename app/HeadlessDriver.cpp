@@ -5,6 +5,7 @@
 
 #include "app/EventPrinter.h"
 #include "app/GameLaunch.h"
+#include "app/RunStats.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -51,12 +52,20 @@ int HeadlessDriver::run() {
         Engine engine;
         printer.attach(engine);
         engine.service<InputRouter>();
+        RunStats stats;
+        std::size_t statsListener = 0;
+        if (options_.stats) {
+            statsListener = engine.scenes().addSceneLoadedListener(
+                [&stats](const std::string& name) { stats.sceneLoaded(name); });
+        }
+        stats.beginFrame();
         if (presenter_ != nullptr && !presenter_->begin(engine)) {
             exitCode = 1;
         }
         if (exitCode == 0 && !GameLaunch::start(engine, options_)) {
             exitCode = 1;
         }
+        stats.endStartup();
         const bool longRun = options_.untilIdle || player.hasAwaits();
         int frames = options_.frames >= 0 ? options_.frames
                      : longRun            ? kDefaultUntilIdleFrames
@@ -64,6 +73,7 @@ int HeadlessDriver::run() {
                                           : kDefaultFrames;
         for (int i = 0; exitCode == 0 && i < frames; ++i) {
             frame_ = engine.frameCount() + 1;
+            stats.beginFrame();
             if (!player.deliver(frame_)) {
                 Log::error("headless: " + player.failure());
                 exitCode = 1;
@@ -80,6 +90,7 @@ int HeadlessDriver::run() {
                 exitCode = 1;
                 break;
             }
+            stats.endFrame();
             if (options_.untilEnd && printer.levelEndFrame() &&
                 frame_ >= *printer.levelEndFrame() + afterEnd) {
                 break;
@@ -103,6 +114,10 @@ int HeadlessDriver::run() {
         }
         printer.emit("end", {{"scene", engine.scenes().activeScene().name()},
                              {"objects", engine.objectCount()}});
+        if (options_.stats) {
+            engine.scenes().removeSceneLoadedListener(statsListener);
+            printer.emit("stats", stats.toJson());
+        }
         printer.onLine = nullptr;
         printer.detach();
     }

@@ -65,6 +65,9 @@ bool ScreenshotRecorder::frameDone(Engine&, std::uint64_t frame, EventPrinter& p
         }
     }
     // No swap: nobody sees this surface, and the last frame stays in the buffer for finish().
+    // Without a swap nothing waits for the GPU, and the driver keeps every frame queued (2 GB
+    // in 600 frames at 1080x1920): wait for each frame instead.
+    renderer_.finish();
     return true;
 }
 

@@ -59,7 +59,9 @@ bool ScriptPlayer::deliver(std::uint64_t frame) {
                     failure_ = "the script taps \"" + event.target + "\", which is not on screen";
                     return false;
                 }
-                Input::queuePointerEvent({event.kind, *point});
+                // Nothing a touch aims at may lie past the screen's edge: a beam is as long as
+                // the distance to the finger.
+                Input::queuePointerEvent({event.kind, Input::onScreen(*point)});
                 break;
             }
             case Action::Back:

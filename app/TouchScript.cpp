@@ -462,10 +462,8 @@ std::optional<TouchScript> TouchScript::load(const std::string& file, std::strin
 
 std::optional<TouchScript> TouchScript::parse(const std::string& text, const std::string& file,
                                               std::string& error) {
-    std::string jsonError;
-    std::optional<nlohmann::json> document = Resources::parseJson(text, jsonError);
+    std::optional<nlohmann::json> document = JsonReader::parse(text, file, error);
     if (!document) {
-        error = file + ": " + jsonError;
         return std::nullopt;
     }
     TouchScript script;

@@ -44,8 +44,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    Log::setFile(
-        Paths::join(Paths::dataDir(), Settings::instance().getString("log.file", "glintmoor.log")));
+    const std::string logName = Settings::instance().getString("log.file", "glintmoor.log");
+    std::optional<std::string> logFile = Paths::inDataDir(logName);
+    if (!logFile) {
+        Log::error("settings: log.file \"" + logName +
+                   "\" leaves the data directory; logging to glintmoor.log there instead");
+        logFile = Paths::inDataDir("glintmoor.log");
+    }
+    Log::setFile(*logFile);
     // Driven runs print their log lines as JSON on standard output instead; the windowed game
     // echoes them once its window is open.
     Log::setEchoToStderr(false);

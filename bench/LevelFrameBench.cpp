@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <string>
@@ -41,6 +42,39 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     state.SetLabel(busiest.scene + ", " + std::to_string(engine.objectCount()) + " objects");
 }
 BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// A long session: the first level replayed (loaded and played for two seconds) 400 times after
+// 20 to settle. The heap must stay flat: what a replay leaves behind (analytics, caches, saved
+// keys) is reported as heapGrowthPerReplay, in bytes.
+void BM_ReplaysLeaveTheHeapFlat(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    Clock::useVirtual(1798761600.0, 0);
+    Random::seed(1);
+    constexpr int kSettle = 300;
+    constexpr int kReplays = 400;
+    double growth = 0.0;
+    for (auto _ : state) {
+        Engine engine;
+        GameSetup::init();
+        LevelManager::Instance().handType = HandType::ICE;
+        auto replay = [&engine] {
+            engine.scenes().loadSceneNow("ALevel1");
+            engine.runFrames(120, kFrame);
+        };
+        for (int i = 0; i < kSettle; ++i) {
+            replay();
+        }
+        const std::size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < kReplays; ++i) {
+            replay();
+        }
+        const std::size_t after = mallinfo2().uordblks;
+        growth = (static_cast<double>(after) - static_cast<double>(before)) / kReplays;
+    }
+    state.counters["heapGrowthPerReplay"] = growth;
+    state.SetLabel("ALevel1, " + std::to_string(kReplays) + " replays");
+}
+BENCHMARK(BM_ReplaysLeaveTheHeapFlat)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace glintmoor

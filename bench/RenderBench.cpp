@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
@@ -106,12 +109,64 @@ void BM_BusiestLevelRenderedFrame(benchmark::State& state) {
         return;
     }
     game.engine().runFrames(10, kFrame);
+    // The load's own frame (shaders, pictures, the warm-up) is BM_LevelWorstFrameAfterFirst's.
+    game.frame();
     for (auto _ : state) {
         game.frame();
     }
     state.SetLabel(busiest.scene + ", " + game.describe());
 }
 BENCHMARK(BM_BusiestLevelRenderedFrame)->Unit(benchmark::kMillisecond);
+
+// The worst drawn frame of a level after its first, over its first seconds with a touch (a
+// shot: the beam's first showing): what a player sees as a hitch. The level's first frame is
+// the load's, behind the cover, and is left out. Reported as the iteration time, and the frame
+// it happened on as a counter.
+void BM_LevelWorstFrameAfterFirst(benchmark::State& state) {
+    useOffscreenDrivers();
+    Clock::useVirtual(1798761600.0, 0);
+    const BusiestLevel::Choice& busiest = BusiestLevel::find();
+    if (busiest.scene.empty()) {
+        state.SkipWithError("no level scene could be loaded");
+        return;
+    }
+    constexpr int kFrames = 120;
+    double worstFrame = 0.0;
+    for (auto _ : state) {
+        Random::seed(1);
+        LevelManager::Instance().handType = HandType::FIRE;
+        DrawnGame game;
+        if (std::string error = game.start(busiest.scene); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        game.frame();
+        const glm::vec2 middle(static_cast<float>(Screen::width()) * 0.5f,
+                               static_cast<float>(Screen::height()) * 0.4f);
+        double worst = 0.0;
+        for (int frame = 2; frame <= kFrames; ++frame) {
+            if (frame == 30) {
+                Input::queuePointerDown(middle);
+            } else if (frame == 45) {
+                Input::queuePointerUp(middle);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            game.frame();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (took.count() > worst) {
+                worst = took.count();
+                worstFrame = frame;
+            }
+        }
+        state.SetIterationTime(worst);
+    }
+    state.counters["worstFrame"] = worstFrame;
+    state.SetLabel(busiest.scene + ", frames 2 to " + std::to_string(kFrames));
+}
+BENCHMARK(BM_LevelWorstFrameAfterFirst)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 // From nothing to the first picture on screen: the window and its context, the renderer's
 // shaders, the game's set-up, the first scene (the splash) and its first drawn frame.

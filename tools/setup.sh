@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth xdotool
   librsvg2-bin python3
+  clang-14 libfuzzer-14-dev
 )
 
 missing=()

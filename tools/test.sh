@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine, then builds and runs every test twice: a normal
-# build, and a build under AddressSanitizer and UndefinedBehaviorSanitizer. Ends with a short run
-# of the benchmark program.
+# build, and a build under AddressSanitizer and UndefinedBehaviorSanitizer. Then a short run of
+# every fuzz target (tools/fuzz.sh; GLINTMOOR_FUZZ_SECONDS per target, default 30) and of the
+# benchmark program.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -18,6 +19,9 @@ bash "$root/tools/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DGL
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$jobs")
+
+echo "== fuzz targets (short run)"
+bash "$root/tools/fuzz.sh" "${GLINTMOOR_FUZZ_SECONDS:-30}"
 
 echo "== benchmarks (short run)"
 bench_data="$(mktemp -d)"

@@ -93,7 +93,8 @@ private:
 
     bool onlyKeys(const json& object, const std::string& pointer,
                   std::initializer_list<const char*> allowed) {
-        for (const auto& [key, value] : object.items()) {
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             if (std::none_of(allowed.begin(), allowed.end(),
                              [&](const char* a) { return key == a; })) {
                 return fail(pointer + "/" + escapePointer(key), "unknown key \"" + key + "\"");

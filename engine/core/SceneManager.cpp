@@ -43,6 +43,7 @@ bool SceneManager::loadSceneNow(const std::string& name) {
         Engine::ConstructionScope scope;
         build();
     }
+    ++loads_;
     std::vector<SceneLoadedListener> listeners;
     for (const auto& entry : listeners_) {
         listeners.push_back(entry.second);

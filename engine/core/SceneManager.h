@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ public:
     // Loads now. Never call it from inside a component hook; use loadScene there.
     bool loadSceneNow(const std::string& name);
     bool hasPendingLoad() const { return !pending_.empty(); }
+    // Scenes loaded so far; it moves on with each load (the renderer warms up for each).
+    std::uint64_t loadCount() const { return loads_; }
 
     void setPreparer(ScenePreparer preparer) { preparer_ = std::move(preparer); }
 
@@ -50,6 +53,7 @@ private:
     std::string pending_;
     ScenePreparer preparer_;
     std::size_t nextListenerId_ = 1;
+    std::uint64_t loads_ = 0;
     std::vector<std::pair<std::size_t, SceneLoadedListener>> listeners_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/JsonReader.h"
 
 namespace glintmoor {
 
@@ -80,12 +81,13 @@ struct FieldCodec<ActionList> {
             const auto* type =
                 ComponentRegistry::instance().find(item["component"].get<std::string>());
             if (type == nullptr) {
-                error = where + "unknown component type " + item["component"].dump();
+                error = where + "unknown component type " + JsonReader::describe(item["component"]);
                 return std::nullopt;
             }
             auto method = type->methods.find(item["method"].get<std::string>());
             if (method == type->methods.end()) {
-                error = where + type->name + " has no bindable method " + item["method"].dump();
+                error = where + type->name + " has no bindable method " +
+                        JsonReader::describe(item["method"]);
                 return std::nullopt;
             }
             ctx.requireObject(item["object"].get<std::string>());

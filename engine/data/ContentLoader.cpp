@@ -1,6 +1,7 @@
 #include "engine/data/ContentLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/JsonReader.h"
 #include "engine/data/Resources.h"
 
 namespace glintmoor {
@@ -26,6 +28,13 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxTemplateDepth = 16;
+// Templates that place templates multiply: a few kilobytes can ask for millions of objects. No
+// level comes near this; a file that does is an error, not a slow start and a lost phone.
+constexpr std::size_t kMaxObjects = 20000;
+// Far beyond any level (the play area spans tens of units), near enough that physics and the
+// camera still work in floats.
+constexpr float kMaxCoordinate = 1.0e5f;
+constexpr float kMaxScale = 1.0e4f;
 
 // Everything needed to build one object, checked and converted.
 struct ComponentPlan {
@@ -54,6 +63,8 @@ struct Plan {
     ObjectPlan root;                // for a template
     std::vector<ObjectPlan> roots;  // for a scene
     std::size_t unitCount = 0;
+    // The resource paths its fields name (templates the game may place later among them).
+    std::vector<std::string> resources;
 };
 
 // A file's place in the content, for messages: "content/scenes/A.json /objects/2/components/0".
@@ -138,6 +149,8 @@ public:
     const std::string& error() const { return error_; }
     std::size_t unitCount() const { return units_.size(); }
 
+    std::size_t objectCount() const { return objects_; }
+
     std::size_t newUnit() {
         units_.emplace_back();
         return units_.size() - 1;
@@ -151,6 +164,11 @@ public:
         }
         if (!node.is_object()) {
             fail(where, "expected an object");
+            return;
+        }
+        if (++objects_ > kMaxObjects) {
+            fail(where, "more than " + std::to_string(kMaxObjects) +
+                            " objects (templates placing templates multiply)");
             return;
         }
         if (node.contains("template")) {
@@ -182,7 +200,11 @@ public:
                           std::function<bool(const Component&)> isA) override {
         required_.push_back({currentUnit_, path, currentWhere_, &type, std::move(isA)});
     }
-    bool resourceExists(const std::string& path) const override { return Resources::exists(path); }
+    bool resourceExists(const std::string& path) const override {
+        resources_.push_back(path);
+        return Resources::exists(path);
+    }
+    const std::vector<std::string>& resources() const { return resources_; }
 
     // Checks the references once every path of every unit is known.
     void checkReferences() {
@@ -297,8 +319,8 @@ private:
         }
         if (auto it = node.find("tag"); it != node.end()) {
             if (!it->is_string() || !Layers::isTagDefined(it->get<std::string>())) {
-                fail(where.at("tag"),
-                     "unknown tag " + it->dump() + " (tags are listed in project.json)");
+                fail(where.at("tag"), "unknown tag " + JsonReader::describe(*it) +
+                                          " (tags are listed in project.json)");
                 return;
             }
             out.tag = it->get<std::string>();
@@ -306,8 +328,8 @@ private:
         if (auto it = node.find("layer"); it != node.end()) {
             int layer = it->is_string() ? Layers::nameToLayer(it->get<std::string>()) : -1;
             if (layer < 0) {
-                fail(where.at("layer"),
-                     "unknown layer " + it->dump() + " (layers are listed in project.json)");
+                fail(where.at("layer"), "unknown layer " + JsonReader::describe(*it) +
+                                            " (layers are listed in project.json)");
                 return;
             }
             out.layer = layer;
@@ -322,9 +344,31 @@ private:
         readValue<glm::vec3>(node, "position", where, out.position);
         readValue<glm::quat>(node, "rotation", where, out.rotation);
         if (auto it = node.find("scale"); it != node.end() && it->is_number()) {
-            out.scale = glm::vec3(it->get<float>());
+            float uniform = 0.0f;
+            readValue<float>(node, "scale", where, uniform);
+            out.scale = glm::vec3(uniform);
         } else {
             readValue<glm::vec3>(node, "scale", where, out.scale);
+        }
+        if (failed()) {
+            return;
+        }
+        // Loads fine, cannot play: a body at 1e30 or of zero size breaks the physics and the
+        // camera, so it is reported where it was written.
+        for (int i = 0; i < 3; ++i) {
+            if (node.contains("position") && std::fabs(out.position[i]) > kMaxCoordinate) {
+                fail(where.at("position"), "a position beyond " +
+                                               std::to_string(static_cast<int>(kMaxCoordinate)) +
+                                               " units cannot be played");
+                return;
+            }
+            if (node.contains("scale") &&
+                (out.scale[i] == 0.0f || std::fabs(out.scale[i]) > kMaxScale)) {
+                fail(where.at("scale"), "a scale of 0 or beyond " +
+                                            std::to_string(static_cast<int>(kMaxScale)) +
+                                            " cannot be played");
+                return;
+            }
         }
     }
 
@@ -665,6 +709,8 @@ private:
     std::map<std::pair<const json*, std::string>, Where> setOrigins_;
     std::vector<std::string> placing_;
     std::size_t currentUnit_ = 0;
+    std::size_t objects_ = 0;
+    mutable std::vector<std::string> resources_;
     Where currentWhere_;
     std::string error_;
 };
@@ -718,7 +764,7 @@ private:
     std::size_t unit_ = 0;
 };
 
-std::shared_ptr<const Plan> planTemplate(const std::string& path) {
+std::shared_ptr<const Plan> planTemplate(const std::string& path, std::string* errorOut = nullptr) {
     auto& cache = planCache();
     if (auto it = cache.find(path); it != cache.end()) {
         return it->second;
@@ -727,16 +773,61 @@ std::shared_ptr<const Plan> planTemplate(const std::string& path) {
     auto plan = std::make_shared<Plan>();
     std::size_t outer = planner.newUnit();
     json placement = {{"template", path}};
-    planner.planObject(placement, Where{"instantiate(\"" + path + "\")", "", ""}, {{outer, ""}},
-                       plan->root, 0);
-    planner.checkReferences();
+    try {
+        planner.planObject(placement, Where{"instantiate(\"" + path + "\")", "", ""}, {{outer, ""}},
+                           plan->root, 0);
+        planner.checkReferences();
+    } catch (const json::exception& e) {
+        // The planner checks every type before it reads; this only keeps a missed case from
+        // ending the game.
+        std::string error = "template \"" + path + "\": " + e.what();
+        Log::error("content: " + error);
+        if (errorOut != nullptr) {
+            *errorOut = error;
+        }
+        return nullptr;
+    }
     if (planner.failed()) {
         Log::error("content: " + planner.error());
+        if (errorOut != nullptr) {
+            *errorOut = planner.error();
+        }
         return nullptr;
     }
     plan->unitCount = planner.unitCount();
+    plan->resources = planner.resources();
     cache.emplace(path, plan);
     return plan;
+}
+
+// The templates a scene names in its fields are placed later, on a touch or a win: reading and
+// planning them (and loading their materials and pictures) while the scene loads, behind the
+// cover, keeps that work off the frame that places them. Follows what they name in turn.
+void readPlaceableTemplates(const std::vector<std::string>& named) {
+    constexpr std::size_t kMaxTemplates = 64;
+    std::vector<std::string> queue = named;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < queue.size() && seen.size() < kMaxTemplates; ++i) {
+        const std::string path =
+            queue[i].ends_with(".json") ? queue[i].substr(0, queue[i].size() - 5) : queue[i];
+        if (!seen.insert(path).second) {
+            continue;
+        }
+        std::optional<std::string> file = Resources::resolve(path + ".json");
+        if (!file || planCache().count(path) != 0) {
+            continue;
+        }
+        std::string error;
+        std::optional<json> doc = JsonReader::readFile(*file, error);
+        // Only templates: a path may as well name an animator or a material document.
+        if (!doc || !doc->is_object() || doc->contains("objects") ||
+            (!doc->contains("components") && !doc->contains("children"))) {
+            continue;
+        }
+        if (std::shared_ptr<const Plan> plan = planTemplate(path)) {
+            queue.insert(queue.end(), plan->resources.begin(), plan->resources.end());
+        }
+    }
 }
 
 }  // namespace
@@ -795,23 +886,30 @@ std::function<void()> ContentLoader::prepareScene(const std::string& name) {
     auto plan = std::make_shared<Plan>();
     std::size_t unit = planner.newUnit();
     const json& objects = (*doc)["objects"];
-    for (std::size_t i = 0; i < objects.size() && !planner.failed(); ++i) {
-        ObjectPlan root;
-        planner.planObject(objects[i], where.at("objects").at(i), {{unit, ""}}, root, 0);
-        plan->roots.push_back(std::move(root));
+    try {
+        for (std::size_t i = 0; i < objects.size() && !planner.failed(); ++i) {
+            ObjectPlan root;
+            planner.planObject(objects[i], where.at("objects").at(i), {{unit, ""}}, root, 0);
+            plan->roots.push_back(std::move(root));
+        }
+        planner.checkReferences();
+    } catch (const json::exception& e) {
+        Log::error("content: " + file + ": " + e.what());
+        return nullptr;
     }
-    planner.checkReferences();
     if (planner.failed()) {
         Log::error("content: " + planner.error());
         return nullptr;
     }
     plan->unitCount = planner.unitCount();
+    plan->resources = planner.resources();
     return [plan] {
         Builder builder(plan->unitCount);
         for (const auto& root : plan->roots) {
             builder.build(root, nullptr);
         }
         builder.writeFields();
+        readPlaceableTemplates(plan->resources);
     };
 }
 
@@ -830,6 +928,10 @@ GameObject* ContentLoader::instantiate(const std::string& path, Transform* paren
     }
     builder.writeFields();
     return object;
+}
+
+bool ContentLoader::checkTemplate(const std::string& path, std::string& error) {
+    return planTemplate(path, &error) != nullptr;
 }
 
 void ContentLoader::clearCache() {

@@ -40,6 +40,10 @@ public:
     static GameObject* instantiate(const std::string& path, Transform* parent,
                                    std::optional<std::pair<glm::vec3, glm::quat>> pose);
 
+    // Reads and checks the template at `path` as instantiate would, creating nothing; false with
+    // the error (file and place) when it could not be instantiated.
+    static bool checkTemplate(const std::string& path, std::string& error);
+
     // Forgets parsed templates (tools and tests that rewrite content).
     static void clearCache();
 };

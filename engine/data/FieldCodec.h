@@ -21,6 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/data/EnumTable.h"
+#include "engine/data/JsonReader.h"
 #include "engine/data/ResourcePath.h"
 
 namespace glintmoor {
@@ -77,6 +78,18 @@ inline std::string describe(const nlohmann::json& v) {
     }
 }
 
+// A JSON number as a float; false for one a float cannot hold (converting it would be
+// undefined, and an infinite position or size breaks physics and rendering alike).
+inline bool toFloat(const nlohmann::json& v, float& out) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) ||
+        std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
 template <int N>
 bool readFloats(const nlohmann::json& v, float (&out)[N], std::string& error) {
     if (!v.is_array() || v.size() != N) {
@@ -88,7 +101,12 @@ bool readFloats(const nlohmann::json& v, float (&out)[N], std::string& error) {
             error = "item " + std::to_string(i) + " is not a number";
             return false;
         }
-        out[i] = v[static_cast<std::size_t>(i)].get<float>();
+        if (!toFloat(v[static_cast<std::size_t>(i)], out[i])) {
+            error = "item " + std::to_string(i) + " " +
+                    JsonReader::describe(v[static_cast<std::size_t>(i)]) +
+                    " is beyond the range of a float";
+            return false;
+        }
     }
     return true;
 }
@@ -132,7 +150,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         bool inRange = v.is_number_unsigned() ? std::in_range<T>(v.get<std::uint64_t>())
                                               : std::in_range<T>(v.get<std::int64_t>());
         if (!inRange) {
-            error = "integer " + v.dump() + " is out of range";
+            error = "integer " + JsonReader::describe(v) + " is out of range";
             return std::nullopt;
         }
         return detail::constant(v.get<T>());
@@ -148,7 +166,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
             error = "expected a number, got " + detail::describe(v);
             return std::nullopt;
         }
-        return detail::constant(v.get<T>());
+        float f = 0.0f;
+        if (!detail::toFloat(v, f)) {
+            error = "number " + JsonReader::describe(v) + " is beyond the range of a float";
+            return std::nullopt;
+        }
+        return detail::constant(static_cast<T>(f));
     }
 };
 

@@ -47,7 +47,8 @@ public:
     explicit Cloner(const ComponentRegistry& registry) {
         for (const std::string& name : registry.typeNames()) {
             const ComponentRegistry::Type* type = registry.find(name);
-            types_.emplace(std::type_index(typeid(type->prototype())), type);
+            const Component& prototype = type->prototype();
+            types_.emplace(std::type_index(typeid(prototype)), type);
         }
     }
 
@@ -65,7 +66,8 @@ public:
             if (component->isDestroying()) {
                 continue;
             }
-            auto it = types_.find(std::type_index(typeid(*component)));
+            const Component& held = *component;
+            auto it = types_.find(std::type_index(typeid(held)));
             if (it == types_.end()) {
                 Log::error("clone: " + pathOf(original) + " carries a " +
                            readableTypeName(*component) +

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/ContentLoader.h"
+#include "engine/data/JsonReader.h"
 #include "engine/platform/Paths.h"
 
 namespace glintmoor {
@@ -69,24 +70,7 @@ std::optional<std::string> Resources::loadText(const std::string& path) {
 }
 
 std::optional<nlohmann::json> Resources::parseJson(const std::string& text, std::string& error) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The byte count points at the end of the token the parser choked on.
-        std::size_t line = 1;
-        std::size_t column = 1;
-        for (std::size_t i = 0; i < text.size() && i + 1 < e.byte; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        error =
-            "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
-        return std::nullopt;
-    }
+    return JsonReader::parse(text, "", error);
 }
 
 std::optional<nlohmann::json> Resources::loadJson(const std::string& path) {

@@ -22,7 +22,8 @@ public:
     // The parsed JSON of "<path>.json"; nullopt, logged with the file and the place, when it is
     // missing or malformed.
     static std::optional<nlohmann::json> loadJson(const std::string& path);
-    // Parses JSON text; nullopt, with `error` naming the line and column, when it is malformed.
+    // Parses JSON text through JsonReader; nullopt, with `error` naming the line and column, when
+    // it is malformed, nested too deep or holds a number out of range.
     static std::optional<nlohmann::json> parseJson(const std::string& text, std::string& error);
     // The file a resource path names, if it exists (extensions tried as for loadText, then
     // ".png" for pictures).

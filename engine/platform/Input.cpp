@@ -1,6 +1,9 @@
 #include "engine/platform/Input.h"
 
+#include <cmath>
 #include <utility>
+
+#include "engine/platform/Screen.h"
 
 namespace glintmoor {
 namespace {
@@ -26,6 +29,14 @@ State& state() {
 
 glm::vec2 Input::pointerPosition() {
     return state().position;
+}
+
+glm::vec2 Input::onScreen(glm::vec2 screenPixels) {
+    const glm::vec2 size(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    if (!std::isfinite(screenPixels.x) || !std::isfinite(screenPixels.y)) {
+        return size * 0.5f;
+    }
+    return glm::clamp(screenPixels, glm::vec2(0.0f), size);
 }
 
 void Input::setPointerPosition(glm::vec2 screenPixels) {

@@ -20,6 +20,10 @@ public:
     };
 
     static glm::vec2 pointerPosition();
+    // The point pulled onto the screen. A real finger is always on it; a driver that makes
+    // touches up (a script) pulls them on, so that nothing a touch aims reaches beyond what the
+    // camera sees (a beam's particles grow with its length).
+    static glm::vec2 onScreen(glm::vec2 screenPixels);
     static void setPointerPosition(glm::vec2 screenPixels);
     static bool isPointerDown();
     static void setPointerDown(bool down);

@@ -1,6 +1,8 @@
 #include "engine/platform/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -27,8 +29,6 @@ constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs RETURNING key";
 
-// A rollback journal is moved too: SQLite would replay a leftover one into the fresh file.
-constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 constexpr int kMaxAsideNumber = 1000;
 
 std::unique_ptr<KeyValueStore>& sharedStore() {
@@ -86,38 +86,85 @@ bool pathTaken(const std::string& path) {
            std::filesystem::file_type::not_found;
 }
 
-// Renames file and its sidecars to the first free "<file>.damaged-<n>", keeping the set
-// together so it can still be opened for a look. Returns the new name, or "" on failure.
-std::string moveAside(const std::string& file) {
+// Makes a rename or a new folder durable: the entry lives in its parent directory.
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string parentOf(const std::string& file) {
+    return std::filesystem::path(file).parent_path().string();
+}
+
+// Moves what is left of the set beside `file` into the staging folder, then gives the folder
+// the first free "<file>.damaged-<n>" name. Returns that name, or "" on failure.
+std::string finishAside(const std::string& file) {
     namespace fs = std::filesystem;
-    for (int n = 1; n <= kMaxAsideNumber; ++n) {
-        std::string aside = file + ".damaged-" + std::to_string(n);
-        bool taken = pathTaken(aside);
-        for (const char* suffix : kSidecars) {
-            taken = taken || pathTaken(aside + suffix);
-        }
-        if (taken) {
+    const std::string staging = KeyValueStore::stagingFolder(file);
+    const std::string base = fs::path(file).filename().string();
+    std::error_code ec;
+    // The main file last: while it is still beside its sidecars, a kill leaves a set that is
+    // judged (and set aside) whole again. A rollback journal goes too: SQLite would replay a
+    // leftover one into the fresh file.
+    for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+        const std::string from = file + suffix;
+        if (!pathTaken(from)) {
             continue;
         }
-        std::error_code ec;
-        fs::rename(file, aside, ec);
+        fs::rename(from, staging + "/" + base + suffix, ec);
         if (ec) {
             return "";
         }
-        for (const char* suffix : kSidecars) {
-            std::string sidecar = file + suffix;
-            if (!pathTaken(sidecar)) {
-                continue;
-            }
-            fs::rename(sidecar, aside + suffix, ec);
-            // A stale WAL beside the fresh file would be replayed into it.
-            if (ec && (!fs::remove(sidecar, ec) || ec)) {
-                return "";
-            }
+    }
+    syncFolder(staging);
+    syncFolder(parentOf(file));
+    for (int n = 1; n <= kMaxAsideNumber; ++n) {
+        std::string aside = file + ".damaged-" + std::to_string(n);
+        if (pathTaken(aside)) {
+            continue;
         }
+        fs::rename(staging, aside, ec);
+        if (ec) {
+            return "";
+        }
+        syncFolder(parentOf(file));
         return aside;
     }
     return "";
+}
+
+// Sets the damaged file and its sidecars aside together, in a folder of their own. The folder
+// is made under a staging name first and renamed last, so a kill at any point leaves either
+// nothing moved or a staging folder that the next open finishes.
+std::string moveAside(const std::string& file) {
+    std::error_code ec;
+    const std::string staging = KeyValueStore::stagingFolder(file);
+    if (!std::filesystem::is_directory(staging, ec)) {
+        if (!std::filesystem::create_directory(staging, ec) || ec) {
+            return "";
+        }
+        syncFolder(parentOf(file));
+    }
+    return finishAside(file);
+}
+
+// "file:" URIs take the path percent-encoded where it could read as a query or an escape.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
 }
 
 // Finds key and hands the row to read while it is current. False when absent or on error.
@@ -149,6 +196,10 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
 }
 
 KeyValueStore::~KeyValueStore() {
+    if (!retryUnsaved()) {
+        Log::error("KeyValueStore: " + std::to_string(unsaved_.size()) +
+                   " writes could not be saved in " + path_ + " before closing");
+    }
     close();
 }
 
@@ -170,6 +221,12 @@ void KeyValueStore::open() {
         Paths::ensureDirectory(parent.string());
     }
     std::string reason;
+    if (std::error_code ec; std::filesystem::is_directory(stagingFolder(path_), ec)) {
+        // A set-aside that a kill interrupted: the file beside it was judged damaged.
+        std::string aside = finishAside(path_);
+        Log::error("KeyValueStore: finished setting the damaged " + path_ + " aside" +
+                   (aside.empty() ? std::string(" (failed)") : " into " + aside));
+    }
     OpenResult result = openAt(path_, reason);
     if (result == OpenResult::Damaged) {
         std::string aside = moveAside(path_);
@@ -184,6 +241,11 @@ void KeyValueStore::open() {
     }
     if (result == OpenResult::Ok) {
         persistent_ = true;
+        return;
+    }
+    if (result == OpenResult::Failed && readIntoMemory(reason)) {
+        Log::error("KeyValueStore: cannot write " + path_ +
+                   "; read the saved game from it, and this run's progress is kept in memory");
         return;
     }
     Log::error("KeyValueStore: cannot use " + path_ + " (" + reason +
@@ -213,6 +275,7 @@ KeyValueStore::OpenResult KeyValueStore::openAt(const std::string& file, std::st
         return fail(rc);
     }
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Until the file is known to be ours, closing must neither checkpoint into it nor delete its
     // WAL: a file that is set aside keeps everything it had.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -290,15 +353,177 @@ bool KeyValueStore::execute(sqlite3_stmt* statement, const std::string& key, con
     return true;
 }
 
-void KeyValueStore::setInt(const std::string& key, int value) {
-    if (upsert_ == nullptr || bindText(upsert_, 1, key) != SQLITE_OK ||
-        sqlite3_bind_int(upsert_, 2, value) != SQLITE_OK) {
-        Log::error("KeyValueStore: cannot save " + key);
+bool KeyValueStore::readIntoMemory(std::string& reason) {
+    // A read-only folder cannot hold the WAL index; an immutable open reads the file as it is.
+    sqlite3* source = nullptr;
+    bool opened = false;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        std::string uri = fileUri(path_, query);
+        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                            nullptr) == SQLITE_OK) {
+            Rows rows;
+            if (queryRows(source, "PRAGMA quick_check", rows) == SQLITE_OK && rows.size() == 1 &&
+                rows[0][0] == "ok" &&
+                queryRows(source, "SELECT sql FROM sqlite_schema WHERE name = 'prefs'", rows) ==
+                    SQLITE_OK &&
+                rows.size() == 1 && rows[0][0] == kCreateTable) {
+                opened = true;
+                break;
+            }
+        }
+        sqlite3_close_v2(source);
+        source = nullptr;
+    }
+    if (!opened) {
+        return false;
+    }
+    if (openAt(":memory:", reason) != OpenResult::Ok) {
+        sqlite3_close_v2(source);
+        return false;
+    }
+    sqlite3_stmt* rows = nullptr;
+    int rc = sqlite3_prepare_v2(source, "SELECT key, value FROM prefs", -1, &rows, nullptr);
+    while (rc == SQLITE_OK && sqlite3_step(rows) == SQLITE_ROW) {
+        StatementUse use(upsert_);
+        sqlite3_bind_value(upsert_, 1, sqlite3_column_value(rows, 0));
+        sqlite3_bind_value(upsert_, 2, sqlite3_column_value(rows, 1));
+        sqlite3_step(upsert_);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close_v2(source);
+    persistent_ = false;
+    return true;
+}
+
+bool KeyValueStore::writeNow(const std::string& key, const Unsaved& value) {
+    using Kind = Unsaved::Kind;
+    sqlite3_stmt* statement = value.kind == Kind::Deleted ? delete_ : upsert_;
+    if (statement == nullptr || bindText(statement, 1, key) != SQLITE_OK) {
+        return false;
+    }
+    int rc = SQLITE_OK;
+    switch (value.kind) {
+        case Kind::Int:
+            rc = sqlite3_bind_int64(statement, 2, value.i);
+            break;
+        case Kind::Float:
+            rc = sqlite3_bind_double(statement, 2, value.f);
+            break;
+        case Kind::String:
+            rc = bindText(statement, 2, value.s);
+            break;
+        case Kind::Deleted:
+            break;
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_reset(statement);
+        return false;
+    }
+    return execute(statement, key, value.kind == Kind::Deleted ? "delete" : "save");
+}
+
+bool KeyValueStore::clearNow(std::vector<std::string>* removed) {
+    if (deleteAll_ == nullptr) {
+        return false;
+    }
+    StatementUse use(deleteAll_);
+    int rc;
+    while ((rc = sqlite3_step(deleteAll_)) == SQLITE_ROW) {
+        if (removed != nullptr) {
+            const unsigned char* key = sqlite3_column_text(deleteAll_, 0);
+            removed->emplace_back(reinterpret_cast<const char*>(key),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(deleteAll_, 0)));
+        }
+    }
+    // The rows come before the commit, which happens only as the statement finishes.
+    if (rc != SQLITE_DONE) {
+        Log::error("KeyValueStore: cannot delete all keys in " + path_ + ": " +
+                   sqlite3_errmsg(db_));
+        if (removed != nullptr) {
+            removed->clear();
+        }
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::retryUnsaved() {
+    if (unsaved_.empty() && !clearedAll_) {
+        return true;
+    }
+    if (db_ == nullptr) {
+        return false;
+    }
+    sqlite3_busy_timeout(db_, kRetryBusyTimeoutMs);
+    if (clearedAll_ && clearNow(nullptr)) {
+        clearedAll_ = false;
+    }
+    if (!clearedAll_) {
+        for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+            if (!writeNow(it->first, it->second)) {
+                break;
+            }
+            it = unsaved_.erase(it);
+        }
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (unsaved_.empty() && !clearedAll_) {
+        Log::info("KeyValueStore: the writes kept in memory are saved in " + path_);
+        return true;
+    }
+    return false;
+}
+
+void KeyValueStore::setUnsavedListener(UnsavedListener listener) {
+    unsavedListener_ = std::move(listener);
+    if (unsavedSeen_ && unsavedListener_) {
+        unsavedListener_();
+    }
+}
+
+void KeyValueStore::markUnsaved() {
+    if (unsavedSeen_) {
         return;
     }
-    if (execute(upsert_, key, "save")) {
-        notify(key);
+    unsavedSeen_ = true;
+    Log::error("KeyValueStore: progress cannot be written to " + path_ +
+               " now; it is kept in memory and written as soon as it can be");
+    if (unsavedListener_) {
+        unsavedListener_();
     }
+}
+
+void KeyValueStore::store(const std::string& key, Unsaved value) {
+    if (!persistent_) {
+        // The memory database is all there is this run.
+        if (writeNow(key, value)) {
+            markUnsaved();
+            notify(key);
+        }
+        return;
+    }
+    // Earlier kept writes go first, and while any is left a later one joins them, so the disk
+    // never holds a newer value under an older one.
+    if (retryUnsaved() && writeNow(key, value)) {
+        notify(key);
+        return;
+    }
+    unsaved_[key] = std::move(value);
+    markUnsaved();
+    notify(key);
+}
+
+const KeyValueStore::Unsaved* KeyValueStore::findUnsaved(const std::string& key) const {
+    static const Unsaved kAbsent{};
+    auto it = unsaved_.find(key);
+    if (it != unsaved_.end()) {
+        return &it->second;
+    }
+    return clearedAll_ ? &kAbsent : nullptr;
+}
+
+void KeyValueStore::setInt(const std::string& key, int value) {
+    store(key, Unsaved{Unsaved::Kind::Int, value, 0.0, {}});
 }
 
 void KeyValueStore::setFloat(const std::string& key, float value) {
@@ -306,29 +531,17 @@ void KeyValueStore::setFloat(const std::string& key, float value) {
         // SQLite stores NaN as NULL.
         Log::warning("KeyValueStore: saving NaN under " + key + "; it reads back as the fallback");
     }
-    if (upsert_ == nullptr || bindText(upsert_, 1, key) != SQLITE_OK ||
-        sqlite3_bind_double(upsert_, 2, static_cast<double>(value)) != SQLITE_OK) {
-        Log::error("KeyValueStore: cannot save " + key);
-        return;
-    }
-    if (execute(upsert_, key, "save")) {
-        notify(key);
-    }
+    store(key, Unsaved{Unsaved::Kind::Float, 0, static_cast<double>(value), {}});
 }
 
 void KeyValueStore::setString(const std::string& key, const std::string& value) {
-    if (upsert_ == nullptr || bindText(upsert_, 1, key) != SQLITE_OK ||
-        bindText(upsert_, 2, value) != SQLITE_OK) {
-        Log::error("KeyValueStore: cannot save " + key +
-                   (db_ != nullptr ? std::string(": ") + sqlite3_errmsg(db_) : ""));
-        return;
-    }
-    if (execute(upsert_, key, "save")) {
-        notify(key);
-    }
+    store(key, Unsaved{Unsaved::Kind::String, 0, 0.0, value});
 }
 
 int KeyValueStore::getInt(const std::string& key, int fallback) const {
+    if (const Unsaved* u = findUnsaved(key)) {
+        return u->kind == Unsaved::Kind::Int ? static_cast<int>(u->i) : fallback;
+    }
     int result = fallback;
     readValue(db_, select_, key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) {
@@ -343,6 +556,10 @@ int KeyValueStore::getInt(const std::string& key, int fallback) const {
 }
 
 float KeyValueStore::getFloat(const std::string& key, float fallback) const {
+    if (const Unsaved* u = findUnsaved(key)) {
+        return u->kind == Unsaved::Kind::Float && !std::isnan(u->f) ? static_cast<float>(u->f)
+                                                                    : fallback;
+    }
     float result = fallback;
     readValue(db_, select_, key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_FLOAT) {
@@ -357,6 +574,9 @@ float KeyValueStore::getFloat(const std::string& key, float fallback) const {
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) const {
+    if (const Unsaved* u = findUnsaved(key)) {
+        return u->kind == Unsaved::Kind::String ? u->s : fallback;
+    }
     std::string result = fallback;
     readValue(db_, select_, key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
@@ -370,39 +590,34 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
 }
 
 bool KeyValueStore::hasKey(const std::string& key) const {
+    if (const Unsaved* u = findUnsaved(key)) {
+        return u->kind != Unsaved::Kind::Deleted &&
+               !(u->kind == Unsaved::Kind::Float && std::isnan(u->f));
+    }
     return readValue(db_, select_, key, [](sqlite3_stmt*) {});
 }
 
 void KeyValueStore::deleteKey(const std::string& key) {
-    if (delete_ == nullptr || bindText(delete_, 1, key) != SQLITE_OK) {
-        Log::error("KeyValueStore: cannot delete " + key);
-        return;
-    }
-    if (execute(delete_, key, "delete")) {
-        notify(key);
-    }
+    store(key, Unsaved{});
 }
 
 void KeyValueStore::deleteAll() {
-    if (deleteAll_ == nullptr) {
+    std::vector<std::string> removed;
+    if (persistent_ ? retryUnsaved() && clearNow(&removed) : clearNow(&removed)) {
+        for (const auto& key : removed) {
+            notify(key);
+        }
         return;
     }
-    std::vector<std::string> removed;
-    {
-        StatementUse use(deleteAll_);
-        int rc;
-        while ((rc = sqlite3_step(deleteAll_)) == SQLITE_ROW) {
-            const unsigned char* key = sqlite3_column_text(deleteAll_, 0);
-            removed.emplace_back(reinterpret_cast<const char*>(key),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(deleteAll_, 0)));
-        }
-        // The rows come before the commit, which happens only as the statement finishes.
-        if (rc != SQLITE_DONE) {
-            Log::error("KeyValueStore: cannot delete all keys in " + path_ + ": " +
-                       sqlite3_errmsg(db_));
-            return;
+    // Kept like any other write: every key reads as absent until the clear reaches the disk.
+    for (const auto& [key, value] : unsaved_) {
+        if (value.kind != Unsaved::Kind::Deleted) {
+            removed.push_back(key);
         }
     }
+    unsaved_.clear();
+    clearedAll_ = true;
+    markUnsaved();
     for (const auto& key : removed) {
         notify(key);
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,12 +15,22 @@ namespace glintmoor {
 // The saved game: integers, floats and strings under string keys, durable when a setter returns.
 //
 // One SQLite table in WAL mode with synchronous=FULL, so each setter is its own committed,
-// synced transaction. A damaged file is set aside and the game starts from defaults; if no file
-// can be used at all the store runs in memory. Nothing here throws: failures are logged and
-// reads give the fallback. Main thread only.
+// synced transaction. Another process holding the file is waited for (a busy time-out). A write
+// that still fails (a full disk, a lock held too long) is never dropped: it is kept in memory,
+// read back by the getters, and written again before every later write. A damaged file is set
+// aside with its sidecars, in one folder, by steps that a kill at any point cannot split; the
+// game then starts from defaults. A file that can be read but not written (a read-only or full
+// data folder) is read into memory and the run goes on from it. Nothing here throws. Main thread
+// only.
 class KeyValueStore {
 public:
     using WriteListener = std::function<void(const std::string& key)>;
+    using UnsavedListener = std::function<void()>;
+
+    // How long a write waits for another process that holds the file, and how long a retry of
+    // the writes kept in memory waits (short: it happens before every later write).
+    static constexpr int kBusyTimeoutMs = 1000;
+    static constexpr int kRetryBusyTimeoutMs = 50;
 
     // Opens or creates the database at path (creating its folder if needed).
     explicit KeyValueStore(std::string path);
@@ -45,22 +56,52 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
 
-    // Called after each set or delete has been committed; deleteAll calls it once per key it
-    // removed. Returns an id for removeWriteListener.
+    // Called after each set or delete has been committed, or kept in memory because it could
+    // not be; deleteAll calls it once per key it removed. Returns an id for removeWriteListener.
     std::size_t addWriteListener(WriteListener listener);
     void removeWriteListener(std::size_t id);
 
     const std::string& path() const { return path_; }
-    // False when no file could be opened and the store lives in memory for this run.
+    // False when no file could be written at start and the store lives in memory for this run
+    // (holding what the file had, when it could be read).
     bool isPersistent() const { return persistent_; }
+
+    // Writes that are not on disk yet: kept in memory, visible to the getters, retried.
+    bool hasUnsavedWrites() const {
+        return !persistent_ ? unsavedSeen_ : !unsaved_.empty() || clearedAll_;
+    }
+    // Writes the kept writes now; true when nothing is left unsaved.
+    bool retryUnsaved();
+    // Called once per store, the first time a write cannot reach the disk, so that the player
+    // can be told once that progress may not be kept. Called at once if that already happened.
+    void setUnsavedListener(UnsavedListener listener);
+    bool hasUnsavedListener() const { return static_cast<bool>(unsavedListener_); }
+
+    // The folder a damaged store is being moved into; a leftover one is finished on open.
+    static std::string stagingFolder(const std::string& file) { return file + ".damaged-partial"; }
 
 private:
     enum class OpenResult { Ok, Damaged, Failed };
+
+    // A write that did not reach the disk.
+    struct Unsaved {
+        enum class Kind { Int, Float, String, Deleted };
+        Kind kind = Kind::Deleted;
+        long long i = 0;
+        double f = 0.0;
+        std::string s;
+    };
 
     void open();
     OpenResult openAt(const std::string& file, std::string& reason);
     void close();
     bool execute(sqlite3_stmt* statement, const std::string& key, const char* action);
+    bool readIntoMemory(std::string& reason);
+    bool writeNow(const std::string& key, const Unsaved& value);
+    bool clearNow(std::vector<std::string>* removed);
+    void store(const std::string& key, Unsaved value);
+    const Unsaved* findUnsaved(const std::string& key) const;
+    void markUnsaved();
     void notify(const std::string& key);
 
     std::string path_;
@@ -72,6 +113,11 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     std::size_t nextListenerId_ = 1;
     std::vector<std::pair<std::size_t, WriteListener>> listeners_;
+    std::map<std::string, Unsaved> unsaved_;
+    // A deleteAll that did not reach the disk: every key not in unsaved_ reads as absent.
+    bool clearedAll_ = false;
+    bool unsavedSeen_ = false;
+    UnsavedListener unsavedListener_;
 };
 
 }  // namespace glintmoor

@@ -57,6 +57,20 @@ std::string Paths::join(const std::string& a, const std::string& b) {
     return (std::filesystem::path(a) / b).string();
 }
 
+std::optional<std::string> Paths::inDataDir(const std::string& name) {
+    std::filesystem::path relative(name);
+    if (name.empty() || relative.is_absolute() || relative.has_root_name() ||
+        name.find('\\') != std::string::npos) {
+        return std::nullopt;
+    }
+    for (const auto& part : relative) {
+        if (part == "..") {
+            return std::nullopt;
+        }
+    }
+    return join(dataDir(), name);
+}
+
 bool Paths::ensureDirectory(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);

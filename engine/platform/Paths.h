@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace glintmoor {
@@ -18,6 +19,9 @@ public:
     static void setExecutablePath(const std::string& path);
 
     static std::string join(const std::string& a, const std::string& b);
+    // The file `name` names inside the data directory; nullopt for a name that is empty,
+    // absolute or climbs out with "..", so a setting can never make the game write elsewhere.
+    static std::optional<std::string> inDataDir(const std::string& name);
     static bool ensureDirectory(const std::string& path);
 };
 

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonReader.h"
 #include "engine/platform/Paths.h"
 
 namespace glintmoor {
@@ -24,14 +26,18 @@ void mergeFile(nlohmann::json& into, const std::string& path, bool required) {
         }
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    in.close();
+    std::string error;
+    std::optional<nlohmann::json> doc = JsonReader::readFile(path, error);
+    if (!doc) {
+        Log::error("settings: " + error + "; ignoring the file");
+        return;
+    }
+    if (!doc->is_object()) {
         Log::error("settings: " + path + " is not a JSON object; ignoring it");
         return;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
         into[it.key()] = it.value();
     }
 }
@@ -85,7 +91,8 @@ std::string Settings::getString(const std::string& key, const std::string& fallb
     if (v == nullptr) {
         return fallback;
     }
-    return v->is_string() ? v->get<std::string>() : v->dump();
+    return v->is_string() ? v->get<std::string>()
+                          : v->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 int Settings::getInt(const std::string& key, int fallback) const {
@@ -129,8 +136,10 @@ float Settings::getFloat(const std::string& key, float fallback) const {
     if (v == nullptr) {
         return fallback;
     }
-    if (v->is_number() && std::isfinite(v->get<float>())) {
-        return v->get<float>();
+    // Range-checked as a double: converting one that does not fit to a float is undefined.
+    if (v->is_number() && std::isfinite(v->get<double>()) &&
+        std::fabs(v->get<double>()) <= static_cast<double>(std::numeric_limits<float>::max())) {
+        return static_cast<float>(v->get<double>());
     }
     Log::error("settings: " + key + " is not a number; using default");
     return fallback;

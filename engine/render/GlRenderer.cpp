@@ -167,6 +167,8 @@ struct GlRenderer::Impl {
     StreamBuffer overlayStream;
     SceneCollector collector;
     DrawList list;
+    std::uint64_t warmedForLoad = 0;
+    bool warmedOnce = false;
 
     ~Impl() {
         if (ready) {
@@ -178,7 +180,9 @@ struct GlRenderer::Impl {
     }
 
     bool init();
+    void warmUp(const Camera& camera, float aspect);
     void drawScene(const Camera& camera, float aspect, Stats& stats);
+    void drawList(const CameraMatrices& view, Stats& stats);
     void drawMesh(const DrawList::Item& item, Stats& stats);
     void drawFlat(const DrawList::Item& item, float time, Stats& stats);
     void drawOverlay(const SpriteBatch& overlay, int width, int height, Stats& stats);
@@ -280,9 +284,32 @@ void GlRenderer::Impl::bindTexture(const std::shared_ptr<const ImageData>& image
     }
 }
 
+// The first use of a picture uploads it, and the driver builds its code for each new mix of
+// shader, blend and picture format on the first draw that needs it: 40 to 120 ms on the frame
+// of a level's first touch (a beam's first showing). Drawing every renderer of a freshly loaded
+// scene once, into one scissored pixel that the frame then clears, moves all of it to the load,
+// behind the cover.
+void GlRenderer::Impl::warmUp(const Camera& camera, float aspect) {
+    const CameraMatrices view = CameraMatrices::of(camera, aspect);
+    collector.collectForWarmUp(list);
+    if (list.items.empty()) {
+        return;
+    }
+    Stats ignored;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    drawList(view, ignored);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderer::Impl::drawScene(const Camera& camera, float aspect, Stats& stats) {
     const CameraMatrices view = CameraMatrices::of(camera, aspect);
     collector.collect(view, list);
+    drawList(view, stats);
+}
+
+void GlRenderer::Impl::drawList(const CameraMatrices& view, Stats& stats) {
     if (list.items.empty()) {
         return;
     }
@@ -473,12 +500,23 @@ void GlRenderer::renderFrame(int width, int height, const SpriteBatch& overlay) 
         return;
     }
     if (camera != nullptr) {
-        impl_->drawScene(*camera, static_cast<float>(width) / static_cast<float>(height), stats_);
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        const std::uint64_t loads = Engine::current().scenes().loadCount();
+        if (!impl_->warmedOnce || impl_->warmedForLoad != loads) {
+            impl_->warmedOnce = true;
+            impl_->warmedForLoad = loads;
+            impl_->warmUp(*camera, aspect);
+        }
+        impl_->drawScene(*camera, aspect, stats_);
     }
     impl_->drawOverlay(overlay, width, height, stats_);
     glBindSampler(0, 0);
     impl_->textures.collect();
     impl_->forgetDeadConvexMeshes();
+}
+
+void GlRenderer::finish() const {
+    glFinish();
 }
 
 ImageData GlRenderer::readPixels(int width, int height) const {

@@ -31,6 +31,9 @@ public:
     void renderFrame(int width, int height, const SpriteBatch& overlay);
     // What the framebuffer holds now, top row first.
     ImageData readPixels(int width, int height) const;
+    // Waits until the GPU has drawn everything submitted. A surface that is never swapped needs
+    // it each frame: the driver would otherwise queue every frame's commands and buffers.
+    void finish() const;
     const Stats& lastFrameStats() const { return stats_; }
 
 private:

@@ -146,6 +146,14 @@ void Material::clearCache() {
     cache().clear();
 }
 
+std::vector<std::shared_ptr<const Material>> Material::loaded() {
+    std::vector<std::shared_ptr<const Material>> all;
+    for (const auto& [path, material] : cache()) {
+        all.push_back(material);
+    }
+    return all;
+}
+
 std::shared_ptr<Material> Material::instance() const {
     auto copy = std::make_shared<Material>(*this);
     copy->name_ = name_ + " (Instance)";

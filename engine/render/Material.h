@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 
@@ -39,6 +40,8 @@ public:
                                               std::string& error);
     // Forgets loaded materials (tools and tests that rewrite content).
     static void clearCache();
+    // Every material loaded from content so far (the renderer warms their drawing up).
+    static std::vector<std::shared_ptr<const Material>> loaded();
 
     // A private copy with every value of this one, named "<name> (Instance)".
     std::shared_ptr<Material> instance() const;

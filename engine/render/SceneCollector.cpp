@@ -158,6 +158,80 @@ void SceneCollector::collect(const CameraMatrices& camera, DrawList& out) {
     out.sort();
 }
 
+void SceneCollector::collectForWarmUp(DrawList& out) {
+    out.clear();
+    light_ = nullptr;
+    Engine* engine = Engine::currentOrNull();
+    if (engine == nullptr) {
+        return;
+    }
+    const DrawList::Vertex corner{glm::vec3(0.0f), glm::vec2(0.0f), glm::vec4(1.0f)};
+    engine->forEachComponent([&](Component& component) {
+        auto* renderer = dynamic_cast<Renderer*>(&component);
+        if (renderer == nullptr || component.isDestroying()) {
+            return;
+        }
+        DrawList::Item item;
+        item.material = renderer->sharedMaterial().get();
+        item.shader = shaderOf(item.material);
+        item.image = textureOf(item.material);
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(renderer)) {
+            if (mesh->mesh == MeshRenderer::Mesh::Convex) {
+                return;  // its hull is built when it first draws
+            }
+            item.blend = blendOf(item.shader, materialColor(item.material).a, false);
+            item.isMesh = true;
+            item.tiled = true;
+            item.mesh = mesh->mesh;
+            item.model = glm::scale(glm::mat4(1.0f), glm::vec3(0.001f));
+        } else {
+            const bool particles = dynamic_cast<ParticleSystemRenderer*>(renderer) != nullptr;
+            auto* sprite = dynamic_cast<SpriteRenderer*>(renderer);
+            if (sprite != nullptr) {
+                if (item.shader == DrawList::Shader::Standard) {
+                    item.shader = DrawList::Shader::Unlit;
+                }
+                item.image = sprite->sprite.empty() ? nullptr : ImageData::load(sprite->sprite);
+            }
+            if (particles && item.image == nullptr &&
+                item.shader != DrawList::Shader::BeamParticles) {
+                item.image = disc_;
+            }
+            item.blend = blendOf(item.shader, 1.0f, true);
+            item.tiled = dynamic_cast<LineRenderer*>(renderer) != nullptr;
+            item.first = out.vertices.size();
+            out.vertices.insert(out.vertices.end(), {corner, corner, corner});
+            item.count = 3;
+        }
+        out.items.push_back(std::move(item));
+    });
+    // Templates a touch will place (a beam, an effect) were read while the scene loaded, and
+    // with them their materials; each is warmed up as a mesh (opaque and faded) and flat.
+    for (const auto& material : Material::loaded()) {
+        DrawList::Item item;
+        item.material = material.get();
+        item.shader = shaderOf(item.material);
+        item.image = textureOf(item.material);
+        item.isMesh = true;
+        item.tiled = true;
+        item.mesh = MeshRenderer::Mesh::Quad;
+        item.model = glm::scale(glm::mat4(1.0f), glm::vec3(0.001f));
+        for (float alpha : {1.0f, 0.5f}) {
+            item.blend = blendOf(item.shader, alpha, false);
+            out.items.push_back(item);
+        }
+        item.isMesh = false;
+        item.blend = blendOf(item.shader, 1.0f, true);
+        for (bool tiled : {false, true}) {
+            item.tiled = tiled;
+            item.first = out.vertices.size();
+            out.vertices.insert(out.vertices.end(), {corner, corner, corner});
+            item.count = 3;
+            out.items.push_back(item);
+        }
+    }
+}
+
 void SceneCollector::addMesh(const MeshRenderer& renderer, const CameraMatrices& camera,
                              DrawList& out) {
     if (renderer.mesh == MeshRenderer::Mesh::Convex && renderer.convexPoints.size() < 4) {

@@ -25,6 +25,11 @@ public:
     SceneCollector();
 
     void collect(const CameraMatrices& camera, DrawList& out);
+    // One item for every renderer of the engine, active or not, drawn or empty, with the
+    // shader, blend, picture and mesh it will draw with, and a stand-in triangle where it would
+    // build its geometry: drawing the list once compiles every state the scene can need and
+    // uploads every picture, so their first real use costs nothing.
+    void collectForWarmUp(DrawList& out);
     // The first active Light met by the last collect(); null when the scene has none.
     const Light* light() const { return light_; }
 

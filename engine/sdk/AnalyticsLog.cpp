@@ -22,6 +22,9 @@ void AnalyticsLog::append(std::string sdk, std::string kind, std::string name,
     }
     write(toLine(entry));
     entries_.push_back(entry);
+    if (entries_.size() > kWindow) {
+        entries_.pop_front();
+    }
     auto snapshot = listeners_;
     for (const auto& [id, listener] : snapshot) {
         listener(entry);
@@ -65,14 +68,21 @@ void AnalyticsLog::write(const std::string& line) {
     if (writeFailed_) {
         return;
     }
+    // Opened once per data directory; tests move the directory between engines.
     std::string path = filePath();
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) {
-        out << line << '\n';
-        out.flush();
+    if (!file_.is_open() || path != filePath_) {
+        file_.close();
+        file_.clear();
+        file_.open(path, std::ios::app | std::ios::binary);
+        filePath_ = path;
     }
-    if (!out) {
+    if (file_) {
+        file_ << line << '\n';
+        file_.flush();
+    }
+    if (!file_) {
         writeFailed_ = true;
+        file_.close();
         Log::error("analytics: cannot write " + path + "; events are kept in memory only");
     }
 }

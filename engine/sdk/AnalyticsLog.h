@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,7 +17,9 @@ namespace glintmoor {
 // Where the analytics stand-ins send what the real SDKs would send out: every call becomes one
 // JSON line {"sdk", "kind", "name", "parameters"} appended to analytics.jsonl in the data
 // directory, and is told to listeners (tests, the headless driver). Analytics never stops the
-// game: a file that cannot be written is logged once and skipped from then on.
+// game: a file that cannot be written is logged once and skipped from then on. The file stays
+// open and is only appended to, and memory keeps the last kWindow entries, so a long session
+// costs neither a growing heap nor a growing write.
 class AnalyticsLog : public EngineService {
 public:
     // String attributes in the order the caller gave them.
@@ -31,6 +35,8 @@ public:
     using Listener = std::function<void(const Entry&)>;
 
     static constexpr const char* kFileName = "analytics.jsonl";
+    // Far more than a level sends (a dozen or so), far less than a session.
+    static constexpr std::size_t kWindow = 512;
 
     // The running engine's log.
     static AnalyticsLog& instance();
@@ -38,8 +44,8 @@ public:
     void append(std::string sdk, std::string kind, std::string name,
                 nlohmann::ordered_json parameters = nlohmann::ordered_json::object());
 
-    // What this engine's SDKs sent, oldest first.
-    const std::vector<Entry>& entries() const { return entries_; }
+    // The last kWindow entries this engine's SDKs sent, oldest first.
+    const std::deque<Entry>& entries() const { return entries_; }
     std::size_t addListener(Listener listener);
     void removeListener(std::size_t id);
 
@@ -52,7 +58,9 @@ public:
 private:
     void write(const std::string& line);
 
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_;
+    std::ofstream file_;
+    std::string filePath_;
     std::vector<std::pair<std::size_t, Listener>> listeners_;
     std::size_t nextListenerId_ = 1;
     bool writeFailed_ = false;

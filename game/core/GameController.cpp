@@ -1,6 +1,5 @@
 #include "game/core/GameController.h"
 
-#include <cassert>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -45,8 +44,8 @@ void report(const std::string& appEvent, const std::string& designEvent, Status 
     AnalyticsImp::LogAppEvent(appEvent, AnalyticsImp::Parameters{{"level", level}});
     ProgressionAnalyticsSdk& sdk = ProgressionAnalyticsSdk::instance();
     sdk.addDesignEvent(designEvent, {{"level", level}}, false);
-    sdk.addProgressionEvent(
-        status, GameController::GetGALevelIndex(PrefManager::getTotalLevelPassed() + 1));
+    sdk.addProgressionEvent(status, GameController::GetGALevelIndex(PrefManager::saturatingAdd(
+                                        PrefManager::getTotalLevelPassed(), 1)));
 }
 
 funsig<std::string> rewardListener(GameController* self) {
@@ -103,8 +102,12 @@ void GameController::start() {
     onManChanged();
 
     GameObject* hands = Resources::instantiate("Hand/Hand" + HandTypeName(levels.handType));
-    assert(hands != nullptr && "every hand type has its hand template");
-    if (hands != nullptr) {
+    if (hands == nullptr) {
+        // Content, not code: the loader has logged the template's own error.
+        Log::error("vrd GameController.start: the hand template of " +
+                   HandTypeName(levels.handType) + " cannot be placed; " + activeSceneName() +
+                   " cannot be played");
+    } else {
         if (auto* twoHands = hands->getComponent<TwoHands>()) {
             hand = twoHands->defaultHand;
         }
@@ -168,8 +171,10 @@ void GameController::onManChanged() {
     Transform& pose = old->transform();
     GameObject* skinned = Resources::instantiate("Man/Man" + PrefManager::getCurrentBrush(),
                                                  pose.position(), pose.rotation(), pose.parent());
-    assert(skinned != nullptr && "every brush has its man template");
     if (skinned == nullptr) {
+        // The brush comes from the saved game; the authored man stays.
+        Log::error("vrd GameController.onManChanged: no man template for the brush \"" +
+                   PrefManager::getCurrentBrush() + "\"; keeping the level's own man");
         return;
     }
     skinned->transform().setLocalScale(pose.localScale());
@@ -255,7 +260,7 @@ void GameController::onWin() {
     }
     isOver = true;
     report("Level_Complete", "CompleteBySence", Status::Complete);
-    PrefManager::setTotalLevelPassed(PrefManager::getTotalLevelPassed() + 1);
+    PrefManager::addTotalLevelPassed(1);
     totalBonusCoinCount += bonusCoinCount;
 
     LevelManager& levels = LevelManager::Instance();

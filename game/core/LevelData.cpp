@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonReader.h"
+
 namespace glintmoor {
 namespace {
 
@@ -33,11 +35,13 @@ std::string shown(const Json& value) {
 }  // namespace
 
 std::optional<LevelData> LevelData::parse(std::string_view line, std::string& reason) {
-    Json entry = Json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
-    if (entry.is_discarded()) {
-        reason = "is not valid JSON";
+    std::string error;
+    std::optional<Json> parsed = JsonReader::parse(line, "", error);
+    if (!parsed) {
+        reason = "is " + error;
         return std::nullopt;
     }
+    const Json& entry = *parsed;
     if (!entry.is_object()) {
         reason = "is " + shown(entry) + ", not a JSON object";
         return std::nullopt;

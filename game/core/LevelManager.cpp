@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -117,7 +118,31 @@ bool LevelManager::init() {
                    "; no level is playable");
         return false;
     }
-    return init(*text);
+    if (!init(*text)) {
+        return false;
+    }
+    // An entry whose scene is missing would load nothing and leave the player on the level just
+    // won; it is reported and left out, and the rest of the list plays.
+    auto leaveOutMissing = [](std::map<HandType, std::vector<int>>& lists, const char* prefix) {
+        std::set<int> reported;
+        for (auto& [type, numbers] : lists) {
+            std::erase_if(numbers, [&](int number) {
+                const std::string scene = prefix + std::to_string(number);
+                if (Resources::exists("scenes/" + scene)) {
+                    return false;
+                }
+                if (reported.insert(number).second) {
+                    Log::error(std::string("vrd ") + levelConfigPath + ": " + scene +
+                               " has no scene file; it is left out of the level lists");
+                }
+                return true;
+            });
+        }
+        std::erase_if(lists, [](const auto& entry) { return entry.second.empty(); });
+    };
+    leaveOutMissing(levelInfo, "ALevel");
+    leaveOutMissing(bonusInfo, "ABonus");
+    return true;
 }
 
 bool LevelManager::init(const std::string& levelConfigText) {

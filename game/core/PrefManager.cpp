@@ -1,7 +1,11 @@
 #include "game/core/PrefManager.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/Resources.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/core/MessageManager.h"
 #include "game/core/Util.h"
@@ -33,8 +37,25 @@ constexpr const char* kLocalization = "Localization_lan";
 constexpr const char* kSourceShowedDefault = "RUBBER.ICE";
 constexpr const char* kBrushListDefault = "1";
 
+void showUnsavedNotice() {
+    if (Engine::currentOrNull() == nullptr) {
+        return;
+    }
+    GameObject* notice = Resources::instantiate(PrefManager::unsavedNoticePath);
+    if (notice == nullptr) {
+        return;
+    }
+    // The failing write is often the win's, just before the next scene loads.
+    Engine::current().scenes().dontDestroyOnLoad(*notice);
+    Object::destroy(notice, PrefManager::unsavedNoticeSeconds);
+}
+
 KeyValueStore& store() {
-    return KeyValueStore::shared();
+    KeyValueStore& shared = KeyValueStore::shared();
+    if (!shared.hasUnsavedListener()) {
+        shared.setUnsavedListener(showUnsavedNotice);
+    }
+    return shared;
 }
 
 // Nobody listening is normal (no coin label in the scene), so the result is not checked.
@@ -82,6 +103,15 @@ int PrefManager::getTotalLevelPassed() {
 }
 void PrefManager::setTotalLevelPassed(int count) {
     store().setInt(kTotalLevelPassed, count);
+}
+void PrefManager::addTotalLevelPassed(int count) {
+    setTotalLevelPassed(saturatingAdd(getTotalLevelPassed(), count));
+}
+
+int PrefManager::saturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 int PrefManager::getSmallLevel(const std::string& handType) {

@@ -13,10 +13,20 @@ namespace glintmoor {
 // and per-hand keys end in the HandType member name ("smallLevel_DRAW"). Main thread only.
 class PrefManager {
 public:
+    // Shown once, for a few seconds over everything, when the saved game cannot be written (a
+    // full disk, a read-only folder): the progress is kept in memory and written when it can be.
+    static constexpr const char* unsavedNoticePath = "UI/SaveNotice";
+    static constexpr float unsavedNoticeSeconds = 4.0f;
+
     static int getCurrentLevel();
     static void setCurrentLevel(int level);
     static int getTotalLevelPassed();
     static void setTotalLevelPassed(int count);
+    // Adds to the count, stopping at the largest int instead of wrapping to a negative one.
+    static void addTotalLevelPassed(int count);
+
+    // a + b held to the range of an int: counters saturate, a saved game never wraps.
+    static int saturatingAdd(int a, int b);
 
     static int getSmallLevel(const std::string& handType);
     static void setSmallLevel(const std::string& handType, int level);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonReader.h"
 #include "engine/data/Resources.h"
 #include "game/services/remote/FileHelper.h"
 #include "game/services/remote/PathHelper.h"
@@ -186,14 +187,9 @@ void RemoteConfig::setInstance(std::shared_ptr<RemoteConfig> config) {
 
 std::optional<RemoteConfig> RemoteConfig::parse(const std::string& text) {
     std::string error;
-    std::optional<Json> parsed;
-    try {
-        parsed = Resources::parseJson(text, error);
-    } catch (const Json::exception& e) {
-        error = e.what();
-    }
+    std::optional<Json> parsed = JsonReader::parse(text, "", error);
     if (!parsed) {
-        Log::error("vrd RemoteConfig: rejected the document: " + error);
+        Log::error("vrd RemoteConfig: rejected the document: it is " + error);
         return std::nullopt;
     }
     const Json& document = *parsed;

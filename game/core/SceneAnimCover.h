@@ -40,7 +40,7 @@ public:
     void awake() override {
         Instance = static_cast<Self*>(this);
         if (!coverAnim) {
-            coverAnim = gameObject().getComponent<Animator>();
+            coverAnim = gameObject().template getComponent<Animator>();
         }
         sceneLoadedListener_ = Engine::current().scenes().addSceneLoadedListener(
             [this](const std::string& name) { onSceneLoaded(name); });

@@ -33,6 +33,24 @@ TEST(HeadlessDriverTest, RunsTheSandboxToTheLastFrame) {
     EXPECT_EQ(zero.lines.back()["frame"], 0);
 }
 
+TEST(HeadlessDriverTest, StatsComeLastWithFrameTimesSceneLoadsAndPeakMemory) {
+    ProgramRun run = runProgram({"--headless", "--scene", "Sandbox", "--frames", "30", "--stats"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    ASSERT_GE(run.lines.size(), 2u);
+    const nlohmann::json& stats = run.lines.back();
+    EXPECT_EQ(stats["event"], "stats");
+    EXPECT_EQ(run.lines[run.lines.size() - 2]["event"], "end");
+    EXPECT_EQ(stats["frames"], 30);
+    const nlohmann::json& ms = stats["frameMs"];
+    EXPECT_LE(ms["p50"].get<double>(), ms["p99"].get<double>());
+    EXPECT_LE(ms["p99"].get<double>(), ms["max"].get<double>());
+    EXPECT_GE(stats["worstAfterFirst"]["frame"].get<int>(), 2);
+    ASSERT_EQ(stats["sceneLoadMs"].size(), 1u);
+    EXPECT_EQ(stats["sceneLoadMs"][0]["scene"], "Sandbox");
+    EXPECT_EQ(stats["sceneLoadMs"][0]["frame"], 0) << "the first scene loads before frame 1";
+    EXPECT_GT(stats["peakRssKb"].get<long>(), 1000);
+}
+
 TEST(HeadlessDriverTest, AProgramStartedByNameReadsItsOwnContentNotTheCurrentFolders) {
     TempDir cwd;
     cwd.write("content/project.json", R"({"layers": {}, "tags": []})");

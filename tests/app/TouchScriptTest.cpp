@@ -217,6 +217,8 @@ TEST_F(TouchScriptTest, ABrokenScriptExitsWithTwoNamingTheFileAndTheItem) {
         {R"({"touches": [{"time": 0.05, "down": [0, 0]},
                          {"include": "Scripts/PressAndRelease"}]})",
          "touches[1]: Scripts/PressAndRelease: touches[0]: the finger is already down"},
+        {R"({"touches": [{"time": 1e400, "down": [0, 0]}]})", "number out of range"},
+        {R"({"touches": [{"time": 0, "down": [1e300, 0]}]})", "touches[0]: \"down\" needs"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].text);

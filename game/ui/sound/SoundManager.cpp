@@ -111,7 +111,6 @@ void SoundManager::playSound(Sound sound) {
 
 void SoundManager::playSound(const std::string& sound) {
     std::optional<Sound> member = SoundFromName(sound);
-    assert(member && "playSound with a name that is no Sound member");
     if (!member) {
         Log::error("vrd SoundManager.playSound: no sound named \"" + sound + "\"");
         return;

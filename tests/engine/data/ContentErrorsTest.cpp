@@ -268,9 +268,96 @@ std::vector<Case> brokenContent() {
     };
 }
 
+// Inputs a hostile or careless author could ship: each must be one clear error, never a crash,
+// a stack overflow or an allocation without bound.
+std::vector<Case> hostileContent() {
+    const std::string deep(100000, '[');
+    const std::string shut(100000, ']');
+    std::string nestedChildren;
+    for (int i = 0; i < 100000; ++i) {
+        nestedChildren += "{\"children\": [";
+    }
+    // Ten placements a level, seven levels: ten million objects from a few hundred bytes.
+    std::vector<std::pair<std::string, std::string>> fanOut;
+    for (int level = 0; level < 7; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) {
+            children += std::string(i ? ", " : "") + "{\"template\": \"Fan/F" +
+                        std::to_string(level + 1) + "\"}";
+        }
+        fanOut.emplace_back("Fan/F" + std::to_string(level) + ".json",
+                            "{\"name\": \"F\", \"children\": [" + children + "]}");
+    }
+    fanOut.emplace_back("Fan/F7.json", R"({"name": "Leaf"})");
+    return {
+        {"arrays nested 100,000 deep in a tag",
+         "{\"objects\": [{\"tag\": " + deep + shut + "}]}",
+         "",
+         {},
+         "scenes/Bad.json",
+         "line 1, column 147",
+         "nested deeper than 128"},
+        {"children nested 100,000 deep",
+         "{\"objects\": [" + nestedChildren,
+         "",
+         {},
+         "scenes/Bad.json",
+         "line 1",
+         "nested deeper than 128"},
+        {"a number beyond a double",
+         R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+         "",
+         {},
+         "scenes/Bad.json",
+         "line 1, column 45",
+         "number out of range"},
+        {"a position beyond a float",
+         R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+         "",
+         {},
+         "scenes/Bad.json",
+         "/objects/0/position",
+         "beyond the range of a float"},
+        {"a position no camera or physics can use",
+         R"({"objects": [{"name": "A", "position": [0, 0, 3e7]}]})",
+         "",
+         {},
+         "scenes/Bad.json",
+         "/objects/0/position",
+         "cannot be played"},
+        {"a scale of zero",
+         R"({"objects": [{"name": "A", "scale": [1, 0, 1]}]})",
+         "",
+         {},
+         "scenes/Bad.json",
+         "/objects/0/scale",
+         "cannot be played"},
+        {"a uniform scale beyond a float",
+         R"({"objects": [{"name": "A", "scale": -1e300}]})",
+         "",
+         {},
+         "scenes/Bad.json",
+         "/objects/0/scale",
+         "beyond the range of a float"},
+        {"a float field beyond a float",
+         R"({"objects": [{"components": [{"type": "AllFields", "speed": 1e300}]}]})",
+         "",
+         {},
+         "scenes/Bad.json",
+         "/objects/0/components/0/speed",
+         "beyond the range of a float"},
+        {"templates that fan out to ten million objects", "", "Fan/F0", fanOut, "Fan/F", "",
+         "more than 20000 objects"},
+    };
+}
+
 TEST_F(ContentErrorsTest, BrokenContentFailsWithOneErrorNamingTheFileAndPlace) {
     content.write("Props/Crate.json", kCrate);
-    for (const Case& c : brokenContent()) {
+    std::vector<Case> cases = brokenContent();
+    for (Case& c : hostileContent()) {
+        cases.push_back(std::move(c));
+    }
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         if (engine.scenes().activeScene().name() != "Good") {
             ASSERT_TRUE(load("Good", kGood));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -348,31 +349,130 @@ TEST_F(KeyValueStoreTest, ListenerMayRemoveListenersAndWriteWhileCalled) {
     EXPECT_EQ(store.getInt("echo"), 1);
 }
 
-TEST_F(KeyValueStoreTest, FailedWriteIsLoggedNotHeardAndTheStoreGoesOn) {
+TEST_F(KeyValueStoreTest, AWriteTheFileRefusesIsKeptReadBackToldOnceAndSavedLater) {
     KeyValueStore store(path);
     store.setInt("coins", 1);
-    int heard = 0;
-    store.addWriteListener([&](const std::string&) { ++heard; });
+    store.setInt("gems", 4);
+    std::vector<std::string> heard;
+    store.addWriteListener([&](const std::string& key) { heard.push_back(key); });
+    int told = 0;
+    store.setUnsavedListener([&] { ++told; });
+    EXPECT_EQ(told, 0);
 
+    // Another program holds the write lock past the busy time-out.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
         LogCapture log;
         store.setInt("coins", 2);
-        store.deleteKey("coins");
-        store.deleteAll();
-        EXPECT_TRUE(log.hasErrorMentioning("coins"));
-        EXPECT_GE(log.errors.size(), 3u);
+        store.setString("name", "kept");
+        store.deleteKey("gems");
+        EXPECT_TRUE(log.hasErrorMentioning("kept in memory"));
     }
-    EXPECT_EQ(heard, 0);
-    EXPECT_EQ(store.getInt("coins"), 1);
+    EXPECT_EQ(told, 1) << "the player is told once";
+    EXPECT_TRUE(store.hasUnsavedWrites());
+    EXPECT_EQ(heard, (std::vector<std::string>{"coins", "name", "gems"}));
+    EXPECT_EQ(store.getInt("coins"), 2);
+    EXPECT_EQ(store.getString("name"), "kept");
+    EXPECT_FALSE(store.hasKey("gems"));
+    EXPECT_EQ(store.getString("coins", "not a string"), "not a string");
+
+    store.deleteAll();
+    EXPECT_FALSE(store.hasKey("coins"));
+    EXPECT_FALSE(store.hasKey("name"));
+    store.setInt("coins", 3);
+    EXPECT_EQ(told, 1);
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 
-    store.setInt("coins", 3);
-    EXPECT_EQ(store.getInt("coins"), 3);
-    EXPECT_EQ(heard, 1);
+    // The next write takes everything kept before it to the disk, in order.
+    store.setInt("level", 7);
+    EXPECT_FALSE(store.hasUnsavedWrites());
+    KeyValueStore reopened(path + "");
+    EXPECT_EQ(reopened.getInt("coins"), 3);
+    EXPECT_EQ(reopened.getInt("level"), 7);
+    EXPECT_FALSE(reopened.hasKey("name"));
+    EXPECT_FALSE(reopened.hasKey("gems"));
+}
+
+// The file may only grow so far, as on a disk that fills up mid-run.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    sighandler_t previousHandler_ = SIG_DFL;
+};
+
+TEST_F(KeyValueStoreTest, ADiskThatFillsMidRunLosesNoAcknowledgedWrite) {
+    constexpr int kWrites = 600;
+    const std::string value(1000, 'v');
+    int told = 0;
+    {
+        KeyValueStore store(path);
+        store.setUnsavedListener([&] { ++told; });
+        store.setInt("before", 1);
+        const auto walSize = fs::file_size(path + "-wal");
+        {
+            FileSizeLimit full(walSize + 64 * 1024);
+            for (int i = 0; i < kWrites; ++i) {
+                store.setString("key" + std::to_string(i), value + std::to_string(i));
+            }
+            EXPECT_TRUE(store.hasUnsavedWrites()) << "the limit never bit";
+            EXPECT_EQ(store.getString("key" + std::to_string(kWrites - 1)),
+                      value + std::to_string(kWrites - 1));
+        }
+        store.setInt("after", 2);
+        EXPECT_FALSE(store.hasUnsavedWrites());
+    }
+    EXPECT_EQ(told, 1);
+    KeyValueStore reopened(path);
+    for (int i = 0; i < kWrites; ++i) {
+        ASSERT_EQ(reopened.getString("key" + std::to_string(i)), value + std::to_string(i)) << i;
+    }
+    EXPECT_EQ(reopened.getInt("after"), 2);
+}
+
+TEST_F(KeyValueStoreTest, AReadableSaveThatCannotBeWrittenAtStartIsStillRead) {
+    {
+        KeyValueStore store(path);
+        store.setInt("coins", 42);
+        store.setString("name", "Glint");
+    }
+    ASSERT_FALSE(fs::exists(path + "-wal")) << "closing checkpoints the log into the file";
+    int told = 0;
+    {
+        // Not a byte can be written: the log index cannot even be made.
+        FileSizeLimit full(0);
+        LogCapture log;
+        KeyValueStore store(path);
+        EXPECT_FALSE(store.isPersistent());
+        EXPECT_TRUE(log.hasErrorMentioning(path));
+        EXPECT_EQ(store.getInt("coins"), 42);
+        EXPECT_EQ(store.getString("name"), "Glint");
+        store.setUnsavedListener([&] { ++told; });
+        store.setInt("coins", 43);
+        EXPECT_EQ(store.getInt("coins"), 43);
+        EXPECT_TRUE(store.hasUnsavedWrites());
+    }
+    EXPECT_EQ(told, 1);
+    KeyValueStore reopened(path);
+    EXPECT_TRUE(reopened.isPersistent());
+    EXPECT_EQ(reopened.getInt("coins"), 42) << "the file was never touched";
 }
 
 TEST_F(KeyValueStoreTest, UnusableLocationFallsBackToMemory) {
@@ -448,7 +548,7 @@ TEST_P(KeyValueStoreRecoveryTest, SetsFileAsideAndStartsFromDefaults) {
         EXPECT_EQ(store.getInt("coins", 3), 3);
         store.setInt("coins", 8);
     }
-    EXPECT_EQ(readFile(path + ".damaged-1"), original);
+    EXPECT_EQ(readFile(path + ".damaged-1/prefs.db"), original);
     LogCapture log;
     KeyValueStore reopened(path);
     EXPECT_TRUE(log.errors.empty());
@@ -471,19 +571,50 @@ TEST_F(KeyValueStoreTest, DamagedFilesNeverOverwriteEarlierOnesAndTakeTheirSidec
     writeFile(path + "-wal", "stale wal");
     writeFile(path + "-shm", "stale shm");
     { KeyValueStore store(path); }
-    EXPECT_EQ(readFile(path + ".damaged-1-wal"), "stale wal");
+    EXPECT_EQ(readFile(path + ".damaged-1/prefs.db-wal"), "stale wal");
     // The shared-memory index is rebuilt while reading, so only its move is certain.
-    EXPECT_TRUE(fs::exists(path + ".damaged-1-shm"));
+    EXPECT_TRUE(fs::exists(path + ".damaged-1/prefs.db-shm"));
 
     writeFile(path, "second garbage, also long enough to not be an empty database.....");
     {
         KeyValueStore store(path);
         store.setInt("fresh", 1);
     }
-    EXPECT_EQ(readFile(path + ".damaged-1").substr(0, 5), "first");
-    EXPECT_EQ(readFile(path + ".damaged-2").substr(0, 6), "second");
+    EXPECT_EQ(readFile(path + ".damaged-1/prefs.db").substr(0, 5), "first");
+    EXPECT_EQ(readFile(path + ".damaged-2/prefs.db").substr(0, 6), "second");
     KeyValueStore store(path);
     EXPECT_EQ(store.getInt("fresh"), 1);
+}
+
+// A kill can stop setting a damaged store aside after any of its steps; the next start finishes
+// the move, and the aside folder holds every file of the set, rows of the WAL included.
+TEST_F(KeyValueStoreTest, ASetAsideInterruptedAtAnyStepKeepsTheWholeSetTogether) {
+    const std::string staging = KeyValueStore::stagingFolder(path);
+    const std::vector<std::vector<std::string>> movedBeforeTheKill = {
+        {}, {"-wal"}, {"-wal", "-shm"}, {"-wal", "-shm", ""}};
+    for (const auto& moved : movedBeforeTheKill) {
+        SCOPED_TRACE(std::to_string(moved.size()) + " files moved");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        writeFile(path, "damaged main file, long enough to not be an empty database......");
+        writeFile(path + "-wal", "rows only in the wal");
+        writeFile(path + "-shm", "index");
+        fs::create_directory(staging);
+        for (const std::string& suffix : moved) {
+            fs::rename(path + suffix, staging + "/prefs.db" + suffix);
+        }
+
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_FALSE(store.hasKey("anything"));
+        EXPECT_FALSE(fs::exists(staging));
+        EXPECT_EQ(readFile(path + ".damaged-1/prefs.db").substr(0, 7), "damaged");
+        EXPECT_EQ(readFile(path + ".damaged-1/prefs.db-wal"), "rows only in the wal");
+        EXPECT_FALSE(fs::exists(path + ".damaged-2"));
+        store.setInt("fresh", 1);
+        EXPECT_EQ(store.getInt("fresh"), 1);
+    }
 }
 
 class KeyValueStoreDurabilityTest : public KeyValueStoreTest {};

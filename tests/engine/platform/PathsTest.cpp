@@ -72,5 +72,15 @@ TEST(PathsTest, JoinAndEnsureDirectory) {
     EXPECT_FALSE(Paths::ensureDirectory(tmp.path() + "/file"));
 }
 
+TEST(PathsTest, InDataDirNeverLeavesTheDataDirectory) {
+    const std::string data = Paths::dataDir();
+    EXPECT_EQ(Paths::inDataDir("glintmoor.log"), Paths::join(data, "glintmoor.log"));
+    EXPECT_EQ(Paths::inDataDir("logs/run.log"), Paths::join(data, "logs/run.log"));
+    for (const char* name : {"", "../x.log", "logs/../../x.log", "/tmp/x.log", "a\\..\\x"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Paths::inDataDir(name), std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace glintmoor

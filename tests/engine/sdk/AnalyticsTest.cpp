@@ -190,5 +190,20 @@ TEST_F(SdkAnalyticsTest, AnUnwritableFileIsLoggedOnceAndEventsStillReachListener
     EXPECT_EQ(AnalyticsLog::instance().entries().size(), 2u);
 }
 
+TEST_F(SdkAnalyticsTest, ALongSessionKeepsABoundedWindowInMemoryAndEveryLineInTheFile) {
+    AnalyticsLog& log = AnalyticsLog::instance();
+    const std::size_t total = AnalyticsLog::kWindow + 300;
+    for (std::size_t i = 0; i < total; ++i) {
+        log.append("test", "event", "e" + std::to_string(i));
+    }
+    ASSERT_EQ(log.entries().size(), AnalyticsLog::kWindow);
+    EXPECT_EQ(log.entries().front().name, "e300");
+    EXPECT_EQ(log.entries().back().name, "e" + std::to_string(total - 1));
+    std::vector<Json> lines = fileLines();
+    ASSERT_EQ(lines.size(), total);
+    EXPECT_EQ(lines.front()["name"], "e0");
+    EXPECT_EQ(lines.back()["name"], "e" + std::to_string(total - 1));
+}
+
 }  // namespace
 }  // namespace glintmoor

@@ -236,13 +236,23 @@ TEST_F(LevelManagerTest, InitReadsTheLevelListResource) {
     std::string contentDir = save.dir() + "/content";
     std::filesystem::create_directories(contentDir + "/LevelConfig");
     std::ofstream(contentDir + "/LevelConfig/levelConfig.txt")
-        << "{\"level\":12,\"handTypes\":[0,3]}\n==\n{\"level\":2,\"handTypes\":[1]}\n";
+        << "{\"level\":12,\"handTypes\":[0,3]}\n{\"level\":13,\"handTypes\":[0]}\n"
+           "==\n{\"level\":2,\"handTypes\":[1]}\n{\"level\":3,\"handTypes\":[2]}\n";
+    // Level 13 and bonus 3 have no scene: left out, and reported.
+    std::filesystem::create_directories(contentDir + "/scenes");
+    std::ofstream(contentDir + "/scenes/ALevel12.json") << "{\"objects\": []}";
+    std::ofstream(contentDir + "/scenes/ABonus2.json") << "{\"objects\": []}";
     const char* previous = std::getenv("GLINTMOOR_CONTENT_DIR");
     std::string restore = previous != nullptr ? previous : "";
     setenv("GLINTMOOR_CONTENT_DIR", contentDir.c_str(), 1);
     useOrders(std::nullopt, std::nullopt);
 
-    EXPECT_TRUE(manager.init());
+    {
+        LogCapture missing;
+        EXPECT_TRUE(manager.init());
+        EXPECT_TRUE(missing.contains("ALevel13 has no scene file")) << missing.joined();
+        EXPECT_TRUE(missing.contains("ABonus3 has no scene file")) << missing.joined();
+    }
     EXPECT_EQ(manager.levelInfo, (Lists{{HandType::ICE, {12}}, {HandType::FIRE, {12}}}));
     EXPECT_EQ(manager.bonusInfo, (Lists{{HandType::DRAW, {2}}}));
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,18 @@ TEST_F(PrefManagerTest, TimesAreLocalClockSecondsAndDays) {
     PrefManager::setUserInstallTime();
     Clock::advanceVirtual(3 * 86400.0);
     EXPECT_EQ(PrefManager::getUserInstallTime(), localDay + 1);
+}
+
+TEST_F(PrefManagerTest, CountersSaturateInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    PrefManager::setTotalLevelPassed(kMax - 1);
+    PrefManager::addTotalLevelPassed(1);
+    EXPECT_EQ(PrefManager::getTotalLevelPassed(), kMax);
+    PrefManager::addTotalLevelPassed(1);
+    EXPECT_EQ(PrefManager::getTotalLevelPassed(), kMax);
+    EXPECT_EQ(PrefManager::saturatingAdd(kMin, -1), kMin);
+    EXPECT_EQ(PrefManager::saturatingAdd(kMax, kMin), -1);
 }
 
 }  // namespace

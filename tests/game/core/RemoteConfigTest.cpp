@@ -117,6 +117,9 @@ TEST_F(RemoteConfigTest, BadDocumentsAreRejectedWhole) {
         {"", "not valid JSON"},
         {"{\"smallLevelCount\":3", "not valid JSON"},
         {"smallLevelCount=3", "not valid JSON"},
+        // A document from the network is as hostile as any file.
+        {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 128"},
+        {R"({"smallLevelCount":1e400})", "number out of range"},
         {"[1,2]", "not a JSON object"},
         {"3", "not a JSON object"},
         {"null", "not a JSON object"},

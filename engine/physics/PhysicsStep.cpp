@@ -1,0 +1,302 @@
+#include "engine/physics/PhysicsWorldImpl.h"
+
+// The step: moves, the Bullet step, poses back, and the contacts and triggers delivered after.
+
+namespace glintmoor {
+
+// ---- the step ----------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::step(float delta) {
+    assert(!delivering && "the physics step must not run from a contact message");
+    sync();
+    applyMoves();
+    for (auto& bs : bodies) {
+        bs->impactVelocity = toGlm(bs->body->getLinearVelocity());
+    }
+    world->stepSimulation(delta, 0, delta);
+    pullPoses();
+    collectContacts();
+    deliver();
+    applyDeferred();
+}
+
+void PhysicsWorld::Impl::applyMoves() {
+    for (auto& bs : bodies) {
+        if (!bs->inWorld || (!bs->movePosition && !bs->moveRotation)) {
+            continue;
+        }
+        btRigidBody& rb = *bs->body;
+        btTransform current = objectPose(*bs);
+        btVector3 position = bs->movePosition ? toBt(*bs->movePosition) : current.getOrigin();
+        btQuaternion rotation = bs->moveRotation ? toBt(*bs->moveRotation) : current.getRotation();
+        bs->movePosition.reset();
+        bs->moveRotation.reset();
+        btTransform pose = btTransform(rotation, position) * bs->principal;
+        rb.setWorldTransform(pose);
+        if (bs->kinematic()) {
+            // Bullet derives the kinematic body's velocity from this move, so it pushes what it
+            // sweeps through; the step leaves its pose alone and it is written back afterwards.
+            bs->pulled = true;
+        } else {
+            rb.setInterpolationWorldTransform(pose);
+            rb.activate(true);
+        }
+        world->updateSingleAabb(&rb);
+    }
+}
+
+void PhysicsWorld::Impl::pullPoses() {
+    for (auto& bs : bodies) {
+        if (!bs->inWorld) {
+            continue;
+        }
+        btRigidBody& rb = *bs->body;
+        if (!bs->kinematic() && rb.isActive()) {
+            bs->pulled = true;
+        }
+        if (!bs->pulled) {
+            continue;
+        }
+        btTransform pose = objectPose(*bs);
+        Transform& t = bs->component->transform();
+        t.setPosition(toGlm(pose.getOrigin()));
+        t.setRotation(toGlm(pose.getRotation()));
+        bs->chain.poll(t, nullptr);
+        world->updateSingleAabb(&rb);
+    }
+    // Triggers ride on their bodies: put them where the bodies went before looking at overlaps.
+    for (auto& cs : colliders) {
+        if (cs->objectInWorld && cs->owner != nullptr && cs->owner->pulled) {
+            placeOwnObject(*cs);
+            cs->chain.poll(cs->component->transform(), nullptr);
+        }
+    }
+    for (auto& bs : bodies) {
+        bs->pulled = false;
+    }
+}
+
+PhysicsColliderState* PhysicsWorld::Impl::colliderAt(const btCollisionObject* object,
+                                                     int childIndex) const {
+    Side side = sideOf(object);
+    if (side.collider != nullptr) {
+        return side.collider;
+    }
+    if (side.body == nullptr) {
+        return nullptr;
+    }
+    const auto& parts = side.body->parts;
+    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < parts.size()) {
+        return parts[static_cast<std::size_t>(childIndex)];
+    }
+    return parts.size() == 1 ? parts.front() : nullptr;
+}
+
+void PhysicsWorld::Impl::collectContacts() {
+    std::vector<ContactPair> current;
+    std::unordered_map<PairKey, std::size_t, PairKeyHash> currentIndex;
+    btDispatcher* d = world->getDispatcher();
+    for (int i = 0; i < d->getNumManifolds(); ++i) {
+        btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+        int count = m->getNumContacts();
+        if (count == 0) {
+            continue;
+        }
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const btTransform& t0 = o0->getWorldTransform();
+        const btTransform& t1 = o1->getWorldTransform();
+        for (int k = 0; k < count; ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            PhysicsColliderState* c0 = colliderAt(o0, p.m_index0);
+            PhysicsColliderState* c1 = colliderAt(o1, p.m_index1);
+            if (c0 == nullptr || c1 == nullptr || c0->dead || c1->dead || c0 == c1) {
+                continue;
+            }
+            // Where the points are after the step, not where Bullet found them before it.
+            btVector3 onA = t0 * p.m_localPointA;
+            btVector3 onB = t1 * p.m_localPointB;
+            btVector3 normal = p.m_normalWorldOnB;
+            float separation = (onA - onB).dot(normal);
+            PairKey key = keyOf(c0, c1);
+            auto [it, inserted] = currentIndex.try_emplace(key, current.size());
+            if (inserted) {
+                current.push_back({c0, c1, c0->trigger || c1->trigger, {}});
+            }
+            ContactPair& pair = current[it->second];
+            if (pair.a == c0) {
+                pair.points.push_back({onA, onB, normal, separation});
+            } else {
+                pair.points.push_back({onB, onA, -normal, separation});
+            }
+        }
+    }
+
+    events.clear();
+    std::vector<ContactPair> touching;
+    std::unordered_map<PairKey, std::size_t, PairKeyHash> touchingIndex;
+    for (ContactPair& pair : current) {
+        PairKey key = keyOf(pair.a, pair.b);
+        bool was = contactIndex.count(key) != 0;
+        float limit = was ? gContactBreakingThreshold : kTouchSlop;
+        bool touches = std::any_of(pair.points.begin(), pair.points.end(),
+                                   [limit](const auto& p) { return p.separation <= limit; });
+        if (touches && anyIgnored && !layersCollide(pair.a->layer, pair.b->layer)) {
+            touches = false;
+        }
+        if (touches) {
+            touchingIndex[key] = touching.size();
+            touching.push_back(std::move(pair));
+        }
+    }
+
+    auto velocityOf = [](const PhysicsBodyState* bs) {
+        if (bs == nullptr) {
+            return glm::vec3(0.0f);
+        }
+        return bs->kinematic() ? toGlm(bs->body->getLinearVelocity()) : bs->impactVelocity;
+    };
+    auto awake = [](const PhysicsBodyState* bs) {
+        return bs != nullptr && (bs->kinematic() || bs->body->isActive());
+    };
+    auto makeEvent = [&](Phase phase, const ContactPair& pair) {
+        Event e;
+        e.phase = phase;
+        e.trigger = pair.trigger;
+        e.a = pair.a->component;
+        e.b = pair.b->component;
+        e.bodyA = pair.a->owner != nullptr ? pair.a->owner->component : nullptr;
+        e.bodyB = pair.b->owner != nullptr ? pair.b->owner->component : nullptr;
+        e.velocityA = velocityOf(pair.a->owner);
+        e.velocityB = velocityOf(pair.b->owner);
+        e.points = pair.points;
+        return e;
+    };
+    for (ContactPair& old : contacts) {
+        PairKey key = keyOf(old.a, old.b);
+        if (touchingIndex.count(key) != 0 || old.a->dead || old.b->dead) {
+            continue;
+        }
+        if (stillNear(old)) {
+            touchingIndex[key] = touching.size();
+            touching.push_back(std::move(old));
+        } else {
+            events.push_back(makeEvent(Phase::Exit, old));
+        }
+    }
+    for (const ContactPair& pair : touching) {
+        if (contactIndex.count(keyOf(pair.a, pair.b)) == 0) {
+            events.push_back(makeEvent(Phase::Enter, pair));
+        } else if (awake(pair.a->owner) || awake(pair.b->owner)) {
+            // Nothing changes between sleeping bodies: they get no stay messages.
+            events.push_back(makeEvent(Phase::Stay, pair));
+        }
+    }
+    contacts = std::move(touching);
+    contactIndex = std::move(touchingIndex);
+}
+
+void PhysicsWorld::Impl::deliver() {
+    delivering = true;
+    auto sendTo = [](GameObject& receiver, const std::function<void(Component&)>& call) {
+        if (receiver.isDestroying() || !receiver.activeInHierarchy()) {
+            return;
+        }
+        std::vector<Ref<Component>> targets;
+        targets.reserve(receiver.components().size());
+        for (const auto& c : receiver.components()) {
+            targets.emplace_back(c.get());
+        }
+        for (const Ref<Component>& ref : targets) {
+            Component* c = ref.get();
+            if (c != nullptr && !c->isDestroying()) {
+                call(*c);
+            }
+        }
+    };
+    auto deliverSide = [&](const Event& e, bool sideA) {
+        Collider* self = sideA ? e.a.get() : e.b.get();
+        Collider* other = sideA ? e.b.get() : e.a.get();
+        if (self == nullptr || other == nullptr) {
+            return;
+        }
+        Rigidbody* selfBody = sideA ? e.bodyA.get() : e.bodyB.get();
+        Rigidbody* otherBody = sideA ? e.bodyB.get() : e.bodyA.get();
+        std::function<void(Component&)> call;
+        Collision collision;
+        if (e.trigger) {
+            switch (e.phase) {
+                case Phase::Enter:
+                    call = [other](Component& c) { c.onTriggerEnter(*other); };
+                    break;
+                case Phase::Stay:
+                    call = [other](Component& c) { c.onTriggerStay(*other); };
+                    break;
+                case Phase::Exit:
+                    call = [other](Component& c) { c.onTriggerExit(*other); };
+                    break;
+            }
+        } else {
+            collision.collider = other;
+            collision.rigidbody = otherBody;
+            collision.gameObject =
+                otherBody != nullptr ? &otherBody->gameObject() : &other->gameObject();
+            collision.transform = &collision.gameObject->transform();
+            collision.relativeVelocity =
+                sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+            collision.contacts.reserve(e.points.size());
+            for (const auto& p : e.points) {
+                ContactPoint cp;
+                cp.point = toGlm(sideA ? p.onB : p.onA);
+                cp.normal = toGlm(sideA ? p.normalOnB : -p.normalOnB);
+                cp.separation = p.separation;
+                cp.thisCollider = self;
+                cp.otherCollider = other;
+                collision.contacts.push_back(cp);
+            }
+            const Collision* message = &collision;
+            switch (e.phase) {
+                case Phase::Enter:
+                    call = [message](Component& c) { c.onCollisionEnter(*message); };
+                    break;
+                case Phase::Stay:
+                    call = [message](Component& c) { c.onCollisionStay(*message); };
+                    break;
+                case Phase::Exit:
+                    call = [message](Component& c) { c.onCollisionExit(*message); };
+                    break;
+            }
+        }
+        GameObject& own = self->gameObject();
+        sendTo(own, call);
+        // A body hears the contacts of the colliders on its children too.
+        if (selfBody != nullptr && &selfBody->gameObject() != &own) {
+            sendTo(selfBody->gameObject(), call);
+        }
+    };
+    for (const Event& e : events) {
+        deliverSide(e, true);
+        deliverSide(e, false);
+    }
+    events.clear();
+    delivering = false;
+}
+
+void PhysicsWorld::Impl::applyDeferred() {
+    std::vector<Ref<Component>> adds;
+    adds.swap(deferredAdds);
+    for (const Ref<Component>& ref : adds) {
+        Component* c = ref.get();
+        if (c == nullptr || c->isDestroying() || !c->isActiveAndEnabled()) {
+            continue;
+        }
+        if (auto* body = dynamic_cast<Rigidbody*>(c); body != nullptr && body->state_ == nullptr) {
+            owner.add(*body);
+        } else if (auto* collider = dynamic_cast<Collider*>(c);
+                   collider != nullptr && collider->state_ == nullptr) {
+            owner.add(*collider);
+        }
+    }
+}
+
+}  // namespace glintmoor
