@@ -247,25 +247,27 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         }
         if (options.untilIdle) {
             error = "--until-idle needs --headless or a screenshot option";
-            if (options.stats) {
-                error = "--stats needs --headless or a screenshot option";
-                return std::nullopt;
-            }
-        }
-        int lastShot = 0;
-        for (const Shot& shot : options.screenshotsAt) {
-            lastShot = std::max(lastShot, shot.frame);
-        }
-        if (options.frames >= 0 && lastShot > options.frames) {
-            error = "--screenshot-at " + std::to_string(lastShot) +
-                    " comes after the last frame, " + std::to_string(options.frames);
             return std::nullopt;
         }
-        if (options.frames < 0 && lastShot > 0 && options.screenshot.empty() && !options.untilEnd &&
-            !options.untilIdle) {
-            options.frames = lastShot;
+        if (options.stats) {
+            error = "--stats needs --headless or a screenshot option";
+            return std::nullopt;
         }
-        return options;
     }
+    int lastShot = 0;
+    for (const Shot& shot : options.screenshotsAt) {
+        lastShot = std::max(lastShot, shot.frame);
+    }
+    if (options.frames >= 0 && lastShot > options.frames) {
+        error = "--screenshot-at " + std::to_string(lastShot) + " comes after the last frame, " +
+                std::to_string(options.frames);
+        return std::nullopt;
+    }
+    if (options.frames < 0 && lastShot > 0 && options.screenshot.empty() && !options.untilEnd &&
+        !options.untilIdle) {
+        options.frames = lastShot;
+    }
+    return options;
+}
 
 }  // namespace glintmoor

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/JsonReader.h"
 #include "engine/data/Resources.h"
 #include "game/compose/HandType.h"
 
@@ -466,6 +467,7 @@ std::optional<TouchScript> TouchScript::parse(const std::string& text, const std
     if (!document) {
         return std::nullopt;
     }
+    std::string jsonError;
     TouchScript script;
     if (!ItemReader::readHeader(*document, script.space, jsonError)) {
         error = file + ": " + jsonError;
