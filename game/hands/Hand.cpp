@@ -1,11 +1,10 @@
 #include "game/hands/Hand.h"
 
-#include <cassert>
-
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClipCodec.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/MaterialCodec.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameController.h"
@@ -91,7 +90,11 @@ void Hand::onHandSelect(Hand* hand) {
 
 void Hand::updateMeshMat(bool isIdle) {
     const auto& mats = isIdle ? matsIdle : matsSelect;
-    assert(mats.size() >= renders.size() && "a material is missing for an arm renderer");
+    if (mats.size() < renders.size()) {
+        // Content fault: the renderers beyond the list keep the material they have.
+        Log::error("vrd Hand " + gameObject().name() + ": " + std::to_string(mats.size()) +
+                   " materials for " + std::to_string(renders.size()) + " arm renderers");
+    }
     for (std::size_t i = 0; i < renders.size() && i < mats.size(); ++i) {
         if (renders[i]) {
             renders[i]->setMaterial(mats[i]);

@@ -1,7 +1,5 @@
 #include "game/hands/HandRay.h"
 
-#include <cassert>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
@@ -18,8 +16,13 @@ int HandRay::layerMask() {
 }
 
 bool HandRay::cast(const GameObject* shootAnchor, RaycastHit& hit) {
-    assert(shootAnchor != nullptr && "a pointing hand needs its shoot anchor");
     if (shootAnchor == nullptr) {
+        // Content fault; said once, not on every frame of a drag.
+        static bool told = false;
+        if (!told) {
+            told = true;
+            Log::error("vrd HandRay: a pointing hand has no shoot anchor; it casts nothing");
+        }
         return false;
     }
     glm::vec3 origin = shootAnchor->transform().position();
@@ -38,7 +41,6 @@ void HandRay::turn(GameObject* arm) {
 
 GameObject* HandRay::createBeam(const std::string& laserPrefab, const GameObject* shootAnchor,
                                 Transform& parent) {
-    assert(shootAnchor != nullptr && "a pointing hand needs its shoot anchor");
     if (shootAnchor == nullptr) {
         Log::error("vrd HandRay: no shoot anchor to create the beam \"" + laserPrefab + "\" at");
         return nullptr;
