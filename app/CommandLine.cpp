@@ -39,6 +39,7 @@ bool CommandLine::takeRecorded(const TouchScript::Options& recorded, std::string
     prefs = std::move(merged);
     recordedClock = recorded.clock;
     recordedScreen = recorded.screen;
+    recordedRemote = recorded.remote;
     return true;
 }
 

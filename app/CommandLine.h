@@ -58,9 +58,10 @@ public:
     // apply where the command line gives none of its own (its prefs come first). False, with
     // `error`, when the recorded hand is not a hand type.
     bool takeRecorded(const TouchScript::Options& recorded, std::string& error);
-    // The recorded clock and screen, for the driver and the windowed game.
+    // The recorded clock, screen and remote settings, for the driver and the windowed game.
     std::optional<std::pair<double, std::int64_t>> recordedClock;
     std::optional<std::pair<int, int>> recordedScreen;
+    std::optional<std::string> recordedRemote;
 
     // nullopt and `error` set when the arguments are malformed.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args,

@@ -1,15 +1,19 @@
 #include "app/GameLaunch.h"
 
 #include <charconv>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "game/core/GameSetup.h"
 #include "game/core/LevelManager.h"
+#include "game/core/RemoteConfig.h"
 
 namespace glintmoor {
 
@@ -27,8 +31,23 @@ void GameLaunch::writePrefs(const CommandLine& options) {
     }
 }
 
+void GameLaunch::pinRemote(const CommandLine& options) {
+    if (!options.recordedRemote) {
+        return;
+    }
+    // A recorded run knew only the record it started with: nothing is downloaded.
+    Settings::instance().set("net.offline", true);
+    if (std::optional<RemoteConfig> record = RemoteConfig::parse(*options.recordedRemote)) {
+        RemoteConfig::setInstance(std::make_shared<RemoteConfig>(std::move(*record)));
+    } else {
+        Log::error("vrd the recording's remote settings do not read; the built-in ones apply");
+        RemoteConfig::setInstance(std::make_shared<RemoteConfig>());
+    }
+}
+
 bool GameLaunch::start(Engine& engine, const CommandLine& options) {
     writePrefs(options);
+    pinRemote(options);
     if (!GameSetup::init()) {
         return false;
     }

@@ -16,6 +16,8 @@ public:
 
 private:
     static void writePrefs(const CommandLine& options);
+    // A recording's remote settings record, in place of the cached one, with the network off.
+    static void pinRemote(const CommandLine& options);
 };
 
 }  // namespace glintmoor

@@ -33,6 +33,9 @@ PlayRecorder::PlayRecorder(std::string file, TouchScript::Options options, float
     if (options.screen) {
         recorded["screen"] = {options.screen->first, options.screen->second};
     }
+    if (options.remote) {
+        recorded["remote"] = nlohmann::ordered_json::parse(*options.remote, nullptr, false);
+    }
     script_ = {{"space", "screen"},
                {"options", std::move(recorded)},
                {"touches", nlohmann::ordered_json::array()}};

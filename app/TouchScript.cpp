@@ -376,6 +376,12 @@ bool readOptions(const nlohmann::json& value, TouchScript::Options& options, std
                 return false;
             }
             options.screen = std::make_pair(v[0].get<int>(), v[1].get<int>());
+        } else if (key == "remote") {
+            if (!v.is_object()) {
+                error = "options: \"remote\" must be the remote settings document";
+                return false;
+            }
+            options.remote = v.dump();
         } else {
             error = "options: unknown key \"" + key + "\"";
             return false;

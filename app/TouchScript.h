@@ -23,7 +23,8 @@ namespace glintmoor {
 //                {"time": 0.2, "back": true}, {"time": 0.3, "text": "李雷"},
 //                {"time": 0.4, "key": "Backspace"}, {"time": 6.0, "closeAd": true}],
 //    "options": {"scene": "Splash", "hand": "ICE", "seed": 7, "prefs": {"coin": 500},
-//                "clock": [startUtcSeconds, utcOffsetSeconds], "screen": [450, 800]}}
+//                "clock": [startUtcSeconds, utcOffsetSeconds], "screen": [450, 800],
+//                "remote": {...the remote settings document...}}}
 //
 // Times are seconds and never go back: from the start of the run, or from the moment the last
 // "await" was met. An await holds the rest of the script until the driver prints a line with
@@ -95,6 +96,9 @@ public:
         // The wall clock at the start: UTC seconds and the local offset.
         std::optional<std::pair<double, std::int64_t>> clock;
         std::optional<std::pair<int, int>> screen;
+        // The remote settings record the run started with, as its document; a recorded run
+        // downloads nothing, so this is all it knew of them.
+        std::optional<std::string> remote;
     };
 
     // The editing keys by name, as "key" items write them.

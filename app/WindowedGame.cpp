@@ -25,6 +25,7 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/UiPainter.h"
+#include "game/core/RemoteConfig.h"
 
 namespace glintmoor {
 namespace {
@@ -130,6 +131,11 @@ int WindowedGame::run(std::optional<TouchScript> replay) {
             }
             kept.clock = options_.recordedClock;
             kept.screen = std::make_pair(Screen::width(), Screen::height());
+            // The run goes on the record it starts with, so that its replay sees the same.
+            if (!options_.recordedRemote) {
+                Settings::instance().set("net.offline", true);
+                kept.remote = RemoteConfig::Instance()->toJson();
+            }
             recorder.emplace(options_.record, std::move(kept), fixedStep);
         }
         ScriptPlayer player(std::move(replay), fixedStep);

@@ -127,6 +127,11 @@ TEST(RecordingTest, APlayInTheWindowReplaysHeadlessToTheSameLines) {
     ASSERT_EQ(scenesSeen, 2) << windowLines.str();
     ASSERT_FALSE(eventsOf({0, "", "", played}, "dialogShown").empty()) << windowLines.str();
 
+    // What the run knew of the remote settings goes with it, so the replay knows the same.
+    const nlohmann::json recorded = nlohmann::json::parse(readFile(recording));
+    EXPECT_TRUE(recorded["options"]["remote"].is_object()) << recorded["options"].dump();
+    EXPECT_EQ(recorded["options"]["remote"]["smallLevelCount"], 2);
+
     ProgramRun replay = runProgram({"--headless", "--script", recording, "--until-idle"});
     ASSERT_EQ(replay.exitCode, 0) << replay.out << replay.err;
     EXPECT_EQ(playLines(replay.lines, kFrames), playLines(played, kFrames)) << readFile(recording);

@@ -211,6 +211,7 @@ TEST_F(TouchScriptTest, ABrokenScriptExitsWithTwoNamingTheFileAndTheItem) {
         {R"({"touches": [{"time": 0, "tap": 3}]})", "touches[0]: \"tap\" needs"},
         {R"({"options": {"seed": -1}, "touches": []})", "options: \"seed\" must be"},
         {R"({"options": {"hand": "LASER"}, "touches": []})", "options: \"hand\" must be"},
+        {R"({"options": {"remote": [1]}, "touches": []})", "options: \"remote\" must be"},
         {R"({"options": {"screen": [0, 800]}, "touches": []})", "options: \"screen\" must be"},
         {R"({"touches": [{"time": 0, "key": "Escape"}]})", "touches[0]: \"key\" must be"},
         {R"({"touches": [{"include": "Scripts/None"}]})", "touches[0]: no script \"Scripts/None\""},
