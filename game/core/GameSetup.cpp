@@ -31,8 +31,6 @@
 #include "game/level_objects/Tnt.h"
 #include "game/level_objects/Water.h"
 #include "game/services/analytics/AnalyticsImp.h"
-#include "game/ui/CoinManager.h"
-#include "game/ui/CoinUI.h"
 #include "game/services/analytics/EventAnalyticsLifecycle.h"
 #include "game/services/prompts/DialogUpgradeClient.h"
 #include "game/services/prompts/GPReview.h"
@@ -40,6 +38,9 @@
 #include "game/services/realname/CNAuthManager.h"
 #include "game/services/realname/TestAuth.h"
 #include "game/services/remote/NetManager.h"
+#include "game/ui/CoinManager.h"
+#include "game/ui/CoinUI.h"
+#include "game/ui/MetaTypes.h"
 #include "game/ui/PageView.h"
 #include "game/ui/dialogs/DialogTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
@@ -86,6 +87,8 @@ void GameSetup::registerTypes() {
     // Coins: the payout with its effect, and the balance label.
     CoinManager::registerType(registry);
     CoinUI::registerType(registry);
+    // The meta game: skins, unlock, bonus and gift dialogs, the free gift.
+    MetaTypes::registerAll(registry);
     // The home screen: composing the hand for the next run.
     ComposeTypes::registerAll(registry);
     // Services: downloads, real-name verification, prompts and the analytics life cycle.
