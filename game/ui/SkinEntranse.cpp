@@ -45,6 +45,8 @@ void SkinEntranse::onCoinUpdate() {
     }
     const bool cue = PrefManager::getcoin() >= DialogPens::UNLOCK_COIN &&
                      BrushManager::Instance().hasLockedNormalBrush();
+    // A trigger the state on show has no use for would stay pending and undo the next change.
+    anim->resetTrigger(cue ? "hide" : "show");
     anim->setTrigger(cue ? "show" : "hide");
 }
 
