@@ -106,6 +106,13 @@ void DialogPens::start() {
     init();
 }
 
+void DialogPens::OnBackPressed() {
+    if (raycastBlock && raycastBlock->activeSelf()) {
+        return;
+    }
+    Dialog::OnBackPressed();
+}
+
 void DialogPens::init() {
     unlockedBrushes = PrefManager::getUnlockedBrush();
     allBrushes = BrushManager::Instance().getAllBrush();

@@ -69,6 +69,9 @@ public:
     void start() override;
     void onDestroy() override;
 
+    // Ignored while a random unlock runs: the coins are spent and the brush is not yet saved.
+    void OnBackPressed() override;
+
     void init();
     void updateBtnStatus();
     void initProgressBrush();

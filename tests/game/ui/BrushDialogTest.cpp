@@ -172,6 +172,8 @@ TEST_F(BrushDialogTest, ALoneCandidateBlinksAndIsUnlockedWithoutARaffle) {
     pens->getRandomBrush();
     EXPECT_EQ(PrefManager::getcoin(), 100);
     EXPECT_TRUE(pens->raycastBlock->activeSelf());
+    pens->OnBackPressed();
+    EXPECT_FALSE(pens->isDestroying()) << "the back key waits for the paid brush";
     EXPECT_TRUE(five->raffle->activeSelf());
     std::vector<float> alphas;
     for (int i = 0; i < 60; ++i) {
@@ -193,6 +195,9 @@ TEST_F(BrushDialogTest, ALoneCandidateBlinksAndIsUnlockedWithoutARaffle) {
     EXPECT_TRUE(five->select->activeSelf());
     EXPECT_FALSE(slot(*pens, "1")->select->activeSelf()) << "the mark moved";
     EXPECT_FALSE(enabled(*pens)) << "page one has nothing left";
+    pens->OnBackPressed();
+    frames(30);
+    EXPECT_EQ(controller->current.get(), nullptr);
 }
 
 TEST_F(BrushDialogTest, TheRaffleLightsEveryCandidateOnceBeforeAnyAgainAndUnlocksTheFifthPick) {
