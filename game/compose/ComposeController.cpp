@@ -21,6 +21,7 @@
 #include "game/core/Vibration.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/ui/dialogs/DialogController.h"
+#include "game/ui/dialogs/DialogNewSource.h"
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
@@ -36,8 +37,8 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// A fresh dialog of `type`, or null while the dialog has no template yet (the bonus offer and the
-// new-material introduction come later): the screen then goes on without it.
+// A fresh dialog of `type`, or null when the controller has no template for it: the screen then
+// goes on without it.
 Dialog* dialogFor(DialogType type) {
     DialogController* dialogs = DialogController::instance;
     if (dialogs == nullptr) {
@@ -104,13 +105,15 @@ void ComposeController::checkSourceDialog() {
         showSource();
         return;
     }
-    // Once the introduction exists it also gets *fresh, the material it presents.
     Dialog* dialog = dialogFor(DialogType::newSource);
     if (dialog == nullptr) {
         Log::error("vrd ComposeController: no new-material dialog to introduce " +
                    HandSourceName(*fresh) + "; laying out the row");
         showSource();
         return;
+    }
+    if (auto* introduction = dynamic_cast<DialogNewSource*>(dialog)) {
+        introduction->handSource = *fresh;
     }
     // The row comes once the introduction has closed.
     dialog->onDialogCompleteClosed.add(funsig<>::bind(this, &ComposeController::showSource));

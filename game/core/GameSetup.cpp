@@ -45,6 +45,7 @@
 #include "game/ui/CoinManager.h"
 #include "game/ui/CoinUI.h"
 #include "game/ui/DisplayHelperTypes.h"
+#include "game/ui/MetaTypes.h"
 #include "game/ui/PageView.h"
 #include "game/ui/dialogs/DialogTypes.h"
 #include "game/ui/dialogs/SettingDialogTypes.h"
@@ -93,6 +94,8 @@ void GameSetup::registerTypes() {
     // Coins: the payout with its effect, and the balance label.
     CoinManager::registerType(registry);
     CoinUI::registerType(registry);
+    // The meta game: skins, unlock, bonus and gift dialogs, the free gift.
+    MetaTypes::registerAll(registry);
     // The home screen: composing the hand for the next run.
     ComposeTypes::registerAll(registry);
     // Services: downloads, real-name verification, prompts and the analytics life cycle.

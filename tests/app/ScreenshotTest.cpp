@@ -187,6 +187,24 @@ TEST(ScreenshotTest, TheHomeScreenInChineseAndTheSettingsWindowLookAsTheirGolden
     expectGolden(settingsShot, "settings.png");
 }
 
+// The skins entrance tapped on the home screen: the first page of the shop, a few brushes bought
+// besides the first, worn, with enough coins for a random one.
+TEST(ScreenshotTest, TheBrushDialogLooksAsItsGolden) {
+    DrawnRun drawn;
+    const std::string shot = drawn.file("brush.png");
+    drawn.dir.write(
+        "skins.json",
+        R"({"space": "screen", "touches": [{"time": 0.5, "tap": "Menu/SkinEntrance"}]})");
+    ProgramRun run = drawn.run({"--scene", "Compose", "--seed", "1", "--pref", "coin=1200",
+                                "--pref", "unlockedBrushes=1.2.4.9.18", "--script",
+                                drawn.file("skins.json"), "--screenshot-at", "90:" + shot});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    ASSERT_EQ(eventsOf(run, "dialogShown").size(), 1u) << run.out;
+    EXPECT_EQ(eventsOf(run, "dialogShown")[0]["type"], "Brush");
+    expectShotLine(run, 90, shot);
+    expectGolden(shot, "brush_dialog.png");
+}
+
 TEST(ScreenshotTest, ALevelDrawsTheSamePictureEveryRunAndLooksAsItsGolden) {
     DrawnRun drawn;
     const std::vector<std::string> args{"--scene", "ALevel1",  "--hand", "ICE",         "--seed",

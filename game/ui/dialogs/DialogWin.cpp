@@ -19,6 +19,7 @@
 #include "game/ui/BrushManager.h"
 #include "game/ui/CoinManager.h"
 #include "game/ui/dialogs/DialogController.h"
+#include "game/ui/dialogs/DialogUnlockMan.h"
 
 namespace glintmoor {
 namespace {
@@ -203,12 +204,16 @@ void DialogWin::showMeter(float value) {
 void DialogWin::onMeterFull(const std::string& manID) {
     videoShowed = true;
     DialogController* dialogs = DialogController::instance;
-    Dialog* unlock = dialogs != nullptr ? dialogs->GetDialog(DialogType::unlockMan, "") : nullptr;
+    auto* unlock =
+        dialogs != nullptr
+            ? dynamic_cast<DialogUnlockMan*>(dialogs->GetDialog(DialogType::unlockMan, ""))
+            : nullptr;
     if (unlock == nullptr) {
         Log::error("vrd DialogWin: progress man " + manID +
                    " is complete, but there is no unlock dialog to offer it");
         return;
     }
+    unlock->manID = manID;
     dialogs->ShowDialog(unlock, DialogShow::OVER_CURRENT);
 }
 

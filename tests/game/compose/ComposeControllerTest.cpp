@@ -15,8 +15,10 @@
 #include "game/compose/SourceUI.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
+#include "game/core/RemoteConfig.h"
 #include "game/core/SceneQuery.h"
 #include "game/hands/beams/Hovl_Laser2_new.h"
+#include "game/ui/dialogs/DialogController.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {
@@ -54,7 +56,7 @@ protected:
     }
     // Past the tutorials, with every earlier hand drawn: no forced pair.
     void farAlong() {
-        PrefManager::setCurrentLevel(40);
+        PrefManager::setCurrentLevel(41);  // 40 would be due a bonus level
         PrefManager::setTotalLevelPassed(120);
         for (const char* name :
              {"IRON", "WOOD", "RUBBER", "ICE", "BATTERY", "POTION", "FIRE", "HOLE"}) {
@@ -122,7 +124,9 @@ TEST_F(ComposeControllerTest, ChoosingGreysWhatMakesNoHandAndPuttingBackUndoesIt
 }
 
 TEST_F(ComposeControllerTest, AMaterialChosenWhileAnotherFliesHomeKeepsItsPartnersRule) {
-    // At 9 the iron-and-fire hand unlocks beside two earlier hands, past the tutorials.
+    // At 9 the iron-and-fire hand unlocks beside two earlier hands, past the tutorials; the row
+    // comes without the new materials' introduction.
+    RemoteConfig::Instance()->source_dialog = 0;
     PrefManager::setCurrentLevel(9);
     PrefManager::setTotalLevelPassed(20);
     open();
@@ -152,6 +156,7 @@ TEST_F(ComposeControllerTest, WhileTheTutorialsLastOnlyTheUnlockingPairCanBePick
         int passed;
         bool forced;
     };
+    RemoteConfig::Instance()->source_dialog = 0;  // no introduction of the new materials
     for (const Case& c : {Case{10, true}, Case{11, false}}) {
         SCOPED_TRACE(c.passed);
         // The zoom-in hand unlocks at 6, beside earlier hands.
@@ -173,14 +178,14 @@ TEST_F(ComposeControllerTest, WhileTheTutorialsLastOnlyTheUnlockingPairCanBePick
 }
 
 TEST_F(ComposeControllerTest, NewMaterialsWearTheBadgeOnOneVisitAndTheRowShowsWithoutADialog) {
-    PrefManager::setCurrentLevel(2);  // the fire hand's wood and fire are new
-    LogCapture log;
+    PrefManager::setCurrentLevel(2);              // the fire hand's wood and fire are new
+    RemoteConfig::Instance()->source_dialog = 0;  // introductions switched off
     open();
     EXPECT_EQ(controller->allSourceUI.size(), 4u);
     EXPECT_TRUE(slot(HandSource::WOOD)->newFlag->activeSelf());
     EXPECT_TRUE(slot(HandSource::FIRE)->newFlag->activeSelf());
     EXPECT_FALSE(slot(HandSource::ICE)->newFlag->activeSelf());
-    EXPECT_TRUE(log.contains("vrd ComposeController: no new-material dialog")) << log.joined();
+    EXPECT_EQ(DialogController::instance->current.get(), nullptr);
     slot(HandSource::WOOD)->onMouseDown();
     EXPECT_FALSE(slot(HandSource::WOOD)->newFlag->activeSelf()) << "a touch takes the badge off";
 
@@ -190,6 +195,10 @@ TEST_F(ComposeControllerTest, NewMaterialsWearTheBadgeOnOneVisitAndTheRowShowsWi
 
 TEST_F(ComposeControllerTest, ADueBonusWithoutItsOfferStillLaysOutTheRow) {
     PrefManager::setCurrentLevel(10);
+    // A dialog table without the offer.
+    overlay.write("Dialogs/DialogController.json", R"({"name": "DialogController", "components": [
+        {"type": "DialogController", "baseDialogs": ["Dialogs/DialogUpgradeClient", "",
+                                                     "Dialogs/DialogWin", "Dialogs/DialogFail"]}]})");
     LogCapture log;
     open();
     EXPECT_TRUE(LevelManager::Instance().isBonusLevel());

@@ -19,6 +19,7 @@
 #include "game/services/ads/NoAdsTips.h"
 #include "game/ui/dialogs/DialogController.h"
 #include "game/ui/dialogs/DialogFail.h"
+#include "game/ui/dialogs/DialogUnlockMan.h"
 #include "game/ui/dialogs/DialogWin.h"
 #include "tests/game/core/LevelTestSupport.h"
 #include "tests/game/services/ads/AdsTestSupport.h"
@@ -195,7 +196,9 @@ TEST_F(ResultDialogsTest, TheFifthFillOfTheMeterCompletesTheManAndSparesTheInter
     EXPECT_EQ(dialog->manProgressTxt->text, "100%");
     EXPECT_FLOAT_EQ(dialog->manProgressImg->fillAmount, 1.0f);
     EXPECT_TRUE(dialog->videoShowed);
-    EXPECT_TRUE(log.contains("vrd DialogWin: progress man 101 is complete"));
+    auto* offer = dynamic_cast<DialogUnlockMan*>(DialogController::instance->current.get());
+    ASSERT_NE(offer, nullptr) << "the completed man is offered at once";
+    EXPECT_EQ(offer->manID, "101");
     EXPECT_TRUE(dialog->secondContentObj->activeSelf());
     seconds(1.8f);
     EXPECT_FALSE(dialog->nextBtn->gameObject().activeSelf()) << "2.4 s";

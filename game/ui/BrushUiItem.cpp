@@ -1,0 +1,86 @@
+#include "game/ui/BrushUiItem.h"
+
+#include "engine/ui/Button.h"
+#include "game/core/MessageManager.h"
+#include "game/core/PrefManager.h"
+#include "game/ui/BrushManager.h"
+#include "game/ui/dialogs/DialogPens.h"
+
+namespace glintmoor {
+namespace {
+
+funsig<> changeListener(BrushUiItem* self) {
+    return funsig<>::bind(self, &BrushUiItem::onBrushChanged);
+}
+
+}  // namespace
+
+void BrushUiItem::registerType(ComponentRegistry& registry) {
+    registry.add<BrushUiItem>("BrushUiItem")
+        .field("ID", &BrushUiItem::ID)
+        .field("select", &BrushUiItem::select)
+        .field("bg", &BrushUiItem::bg)
+        .field("brushShortcut", &BrushUiItem::brushShortcut)
+        .field("raffle", &BrushUiItem::raffle)
+        .field("dialog", &BrushUiItem::dialog)
+        .method("onClick", &BrushUiItem::onClick);
+}
+
+void BrushUiItem::awake() {
+    MessageManager::instance().Subscribe(MessageManager::Event::BRUSH_CHANGE, changeListener(this));
+}
+
+void BrushUiItem::start() {
+    onBrushChanged();
+    if (Button* button = gameObject().getComponent<Button>()) {
+        clickListener_ = button->onClick.addListener([this] { onClick(); });
+        listening_ = true;
+    }
+}
+
+void BrushUiItem::onDestroy() {
+    MessageManager::instance().Unsubscribe(MessageManager::Event::BRUSH_CHANGE,
+                                           changeListener(this));
+    if (Button* button = gameObject().getComponent<Button>(); button && listening_) {
+        button->onClick.removeListener(clickListener_);
+    }
+}
+
+void BrushUiItem::onBrushChanged() {
+    setSelectVisibility(!ID.empty() && PrefManager::getCurrentBrush() == ID);
+}
+
+void BrushUiItem::onUnlocked() {
+    if (bg && dialog) {
+        bg->setSprite(dialog->unlockItemBg);
+    }
+    if (brushShortcut) {
+        brushShortcut->gameObject().setActive(true);
+        brushShortcut->setSprite("ManUI/" + ID);
+    }
+    if (ID == BrushManager::vipMan || ID == BrushManager::vipMan2) {
+        if (Transform* lock = transform().find("lock")) {
+            lock->gameObject().setActive(false);
+        }
+    }
+}
+
+void BrushUiItem::onClick() {
+    if (dialog && dialog->isBrushUnlocked(ID)) {
+        PrefManager::setCurrentBrush(ID);
+    }
+}
+
+void BrushUiItem::setSelectVisibility(bool visible) {
+    if (select) {
+        select->setActive(visible);
+    }
+}
+
+void BrushUiItem::setRaffleVisibility(bool visible) {
+    if (raffle) {
+        raffle->setActive(visible);
+    }
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,87 @@
+#include "game/ui/dialogs/DialogBonus.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/compose/ComposeController.h"
+#include "game/services/ads/AdsManager.h"
+#include "game/ui/dialogs/DialogController.h"
+
+namespace glintmoor {
+namespace {
+
+funsig<std::string> rewardListener(DialogBonus* self) {
+    return funsig<std::string>::bind(self, &DialogBonus::onRewardVideo);
+}
+
+}  // namespace
+
+void DialogBonus::registerType(ComponentRegistry& registry) {
+    registry.add<DialogBonus, Dialog>("DialogBonus")
+        .field("closeBtn", &DialogBonus::closeBtn)
+        .field("reward", &DialogBonus::reward);
+}
+
+void DialogBonus::awake() {
+    Dialog::awake();
+    AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
+}
+
+void DialogBonus::onDestroy() {
+    if (AdsManager* ads = AdsManager::existing()) {
+        ads->onRewardVideoComplete.remove(rewardListener(this));
+    }
+}
+
+void DialogBonus::start() {
+    Dialog::start();
+    if (closeBtn) {
+        closeBtn->setActive(false);
+    }
+    // Real time: an ad or a paused screen must not keep the way out hidden.
+    attachTimer(
+        closeBtnDelay,
+        [this] {
+            if (closeBtn) {
+                closeBtn->setActive(true);
+            }
+        },
+        nullptr, false, true);
+}
+
+void DialogBonus::onRewardVideo(const std::string& source) {
+    if (source != videoFrom) {
+        return;
+    }
+    reward = true;
+    Close();
+}
+
+void DialogBonus::Close() {
+    // The back key and the close button may both land while the dialog hides; the offer leads on
+    // once only.
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    Dialog::Close();
+    if (reward) {
+        if (DialogController::instance != nullptr) {
+            DialogController::instance->ShowDialog(DialogType::chooseSkill,
+                                                   DialogShow::OVER_CURRENT, "");
+        }
+        return;
+    }
+    ComposeController* compose = nullptr;
+    Engine::current().forEachComponent([&compose](Component& c) {
+        if (compose == nullptr && !c.isDestroying()) {
+            compose = dynamic_cast<ComposeController*>(&c);
+        }
+    });
+    if (compose != nullptr) {
+        compose->checkSourceDialog();
+    } else {
+        Log::error("vrd DialogBonus: declined outside the composition screen; nothing follows");
+    }
+}
+
+}  // namespace glintmoor

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/data/ComponentRegistry.h"
+#include "game/ui/dialogs/Dialog.h"
+
+namespace glintmoor {
+
+// Offers the bonus level that is due for a rewarded video. Watched, the hand choice follows;
+// declined, the composition screen goes on to its new-material check.
+class DialogBonus : public Dialog {
+public:
+    static constexpr const char* videoFrom = "bonus";
+    static constexpr float closeBtnDelay = 2.0f;
+
+    static void registerType(ComponentRegistry& registry);
+
+    Ref<GameObject> closeBtn;
+    bool reward = false;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    void Close() override;
+    void onRewardVideo(const std::string& videoFrom);
+
+private:
+    bool closing_ = false;
+};
+
+}  // namespace glintmoor

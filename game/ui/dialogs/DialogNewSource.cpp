@@ -1,0 +1,61 @@
+#include "game/ui/dialogs/DialogNewSource.h"
+
+#include "game/compose/ComposeManager.h"
+#include "game/services/ads/AdsManager.h"
+
+namespace glintmoor {
+namespace {
+
+funsig<std::string> rewardListener(DialogNewSource* self) {
+    return funsig<std::string>::bind(self, &DialogNewSource::onRewardVideo);
+}
+
+}  // namespace
+
+void DialogNewSource::registerType(ComponentRegistry& registry) {
+    registry.add<DialogNewSource, Dialog>("DialogNewSource")
+        .field("handSource", &DialogNewSource::handSource)
+        .field("closeBtn", &DialogNewSource::closeBtn)
+        .field("shortcutImg", &DialogNewSource::shortcutImg)
+        .field("sourceName", &DialogNewSource::sourceName);
+}
+
+void DialogNewSource::awake() {
+    Dialog::awake();
+    AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
+}
+
+void DialogNewSource::onDestroy() {
+    if (AdsManager* ads = AdsManager::existing()) {
+        ads->onRewardVideoComplete.remove(rewardListener(this));
+    }
+}
+
+void DialogNewSource::start() {
+    Dialog::start();
+    if (shortcutImg) {
+        shortcutImg->setSprite("SourceUI/icon-" + HandSourceName(handSource));
+    }
+    if (sourceName) {
+        sourceName->text = ComposeManager::Instance().getSourceDesc(handSource);
+    }
+    if (closeBtn) {
+        closeBtn->setActive(false);
+    }
+    attachTimer(
+        closeBtnDelay,
+        [this] {
+            if (closeBtn) {
+                closeBtn->setActive(true);
+            }
+        },
+        nullptr, false, true);
+}
+
+void DialogNewSource::onRewardVideo(const std::string& source) {
+    if (source == videoFrom && !isDestroying()) {
+        Close();
+    }
+}
+
+}  // namespace glintmoor

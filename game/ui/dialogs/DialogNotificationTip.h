@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/data/ComponentRegistry.h"
+#include "game/ui/dialogs/Dialog.h"
+
+namespace glintmoor {
+
+// Asks once, after the first free gift, whether the player wants the gift reminder.
+class DialogNotificationTip : public Dialog {
+public:
+    static void registerType(ComponentRegistry& registry);
+
+    void onOk();
+};
+
+}  // namespace glintmoor

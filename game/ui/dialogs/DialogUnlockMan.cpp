@@ -1,0 +1,72 @@
+#include "game/ui/dialogs/DialogUnlockMan.h"
+
+#include "game/core/PrefManager.h"
+#include "game/services/ads/AdsManager.h"
+#include "game/ui/dialogs/DialogController.h"
+#include "game/ui/dialogs/DialogUnlockMan2.h"
+
+namespace glintmoor {
+namespace {
+
+funsig<std::string> rewardListener(DialogUnlockMan* self) {
+    return funsig<std::string>::bind(self, &DialogUnlockMan::onVideReward);
+}
+
+}  // namespace
+
+void DialogUnlockMan::registerType(ComponentRegistry& registry) {
+    registry.add<DialogUnlockMan, Dialog>("DialogUnlockMan")
+        .field("shortcut", &DialogUnlockMan::shortcut)
+        .field("closeBtn2", &DialogUnlockMan::closeBtn2)
+        .field("videoBtn", &DialogUnlockMan::videoBtn)
+        .field("manID", &DialogUnlockMan::manID);
+}
+
+void DialogUnlockMan::awake() {
+    Dialog::awake();
+    AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
+}
+
+void DialogUnlockMan::onDestroy() {
+    if (AdsManager* ads = AdsManager::existing()) {
+        ads->onRewardVideoComplete.remove(rewardListener(this));
+    }
+}
+
+void DialogUnlockMan::start() {
+    Dialog::start();
+    if (videoBtn) {
+        videoBtn->videoFrom = videoPrefix + manID;
+    }
+    if (shortcut) {
+        shortcut->setSprite("ManUI/" + manID);
+    }
+    if (closeBtn2) {
+        closeBtn2->setActive(false);
+    }
+    attachTimer(closeBtnDelay, [this] {
+        if (closeBtn2) {
+            closeBtn2->setActive(true);
+        }
+    });
+}
+
+void DialogUnlockMan::onVideReward(const std::string& videoFrom) {
+    if (manID.empty() || videoFrom != videoPrefix + manID) {
+        return;
+    }
+    PrefManager::unlockProgressBrush(manID);
+    PrefManager::setCurrentBrush(manID);
+    Close();
+    DialogController* dialogs = DialogController::instance;
+    if (dialogs == nullptr) {
+        return;
+    }
+    if (auto* shown =
+            dynamic_cast<DialogUnlockMan2*>(dialogs->GetDialog(DialogType::unlockMan2, ""))) {
+        shown->manID = manID;
+        dialogs->ShowDialog(shown, DialogShow::OVER_CURRENT);
+    }
+}
+
+}  // namespace glintmoor
