@@ -5,7 +5,6 @@
 #include "game/ui/FreeGift.h"
 #include "game/ui/SkillItem.h"
 #include "game/ui/SkinEntranse.h"
-#include "game/ui/VideoSourceButton.h"
 #include "game/ui/dialogs/DialogBonus.h"
 #include "game/ui/dialogs/DialogChooseSkill.h"
 #include "game/ui/dialogs/DialogNewHand.h"
@@ -18,7 +17,6 @@
 namespace glintmoor {
 
 void MetaTypes::registerAll(ComponentRegistry& registry) {
-    VideoSourceButton::registerType(registry);
     DialogPens::registerType(registry);
     BrushUiItem::registerType(registry);
     BrushUiVideoItem::registerType(registry);

@@ -145,10 +145,13 @@ TEST(ScreenshotTest, TheLoadingScreenLooksAsItsGolden) {
 TEST(ScreenshotTest, TheHomeScreenWithItsRowOfMaterialsLooksAsItsGolden) {
     DrawnRun drawn;
     const std::string shot = drawn.file("compose.png");
-    // Far enough along for a full row of five, all but the glove and the ice new to the player.
+    // Far enough along for a full row of five, every material met, so no introduction stands
+    // before the row.
     ProgramRun run =
         drawn.run({"--scene", "Compose", "--seed", "1", "--pref", "current_level=9", "--pref",
-                   "totalLevelPassed=20", "--frames", "30", "--screenshot", shot});
+                   "totalLevelPassed=20", "--pref",
+                   "sourceShowed=IRON.WOOD.RUBBER.ICE.BATTERY.POTION.FIRE.HOLE", "--pref",
+                   "source_dialog_seen=1", "--frames", "30", "--screenshot", shot});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     expectShotLine(run, 30, shot);
     expectGolden(shot, "compose.png");
@@ -157,9 +160,13 @@ TEST(ScreenshotTest, TheHomeScreenWithItsRowOfMaterialsLooksAsItsGolden) {
 // The same home screen in Chinese, and the settings window opened by a tap on its gear.
 TEST(ScreenshotTest, TheHomeScreenInChineseAndTheSettingsWindowLookAsTheirGoldens) {
     DrawnRun drawn;
+    // Every material already met, so no introduction comes before the row.
     const std::vector<std::string> home{
-        "--scene", "Compose",         "--seed", "1",
-        "--pref",  "current_level=9", "--pref", "totalLevelPassed=20"};
+        "--scene", "Compose",
+        "--seed",  "1",
+        "--pref",  "current_level=9",
+        "--pref",  "totalLevelPassed=20",
+        "--pref",  "sourceShowed=IRON.WOOD.RUBBER.ICE.BATTERY.POTION.FIRE.HOLE"};
     std::vector<std::string> chinese = home;
     const std::string chineseShot = drawn.file("compose_chinese.png");
     for (const char* arg :

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Image.h"
-#include "game/ui/VideoSourceButton.h"
+#include "game/services/ads/ZelkVideoBtn.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
@@ -23,7 +23,7 @@ public:
 
     Ref<Image> shortcut;
     Ref<GameObject> closeBtn2;
-    Ref<VideoSourceButton> videoBtn;
+    Ref<ZelkVideoBtn> videoBtn;
     // Set by the caller between GetDialog and ShowDialog.
     std::string manID;
 

@@ -24,6 +24,7 @@
 #include "game/ui/dialogs/DialogUnlockMan.h"
 #include "game/ui/dialogs/DialogUnlockMan2.h"
 #include "tests/game/core/LevelTestSupport.h"
+#include "tests/game/services/ads/AdsTestSupport.h"
 
 namespace glintmoor {
 namespace {
@@ -72,11 +73,9 @@ protected:
 
     static bool enabled(DialogPens& pens) { return pens.randomGetBtn->interactable; }
 
+    // Watched to its end through the ad network's stand-in.
     void rewardVideo(const std::string& from) {
-        AdsManager& ads = AdsManager::Instance();
-        ads.videoFrom = from;
-        ads.onRewardVideoComplete1();
-        ads.onRewardVideoClose1();
+        watchRewardedVideo(from);
         frames(1);
     }
 

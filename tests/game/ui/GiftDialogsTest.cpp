@@ -30,6 +30,7 @@
 #include "game/ui/dialogs/DialogNewSource.h"
 #include "game/ui/dialogs/DialogNotificationTip.h"
 #include "tests/game/core/LevelTestSupport.h"
+#include "tests/game/services/ads/AdsTestSupport.h"
 
 namespace glintmoor {
 namespace {
@@ -55,11 +56,9 @@ protected:
         Clock::advanceVirtual(s);
         seconds(1.05f);
     }
+    // Watched to its end through the ad network's stand-in.
     void rewardVideo(const std::string& from) {
-        AdsManager& ads = AdsManager::Instance();
-        ads.videoFrom = from;
-        ads.onRewardVideoComplete1();
-        ads.onRewardVideoClose1();
+        watchRewardedVideo(from);
         frames(1);
     }
     FreeGift* gift() { return find<FreeGift>("FreeGift"); }
