@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/DialogController.h"
@@ -25,6 +28,7 @@ template <class Self>
 class SceneAnimCover : public Component {
 public:
     static constexpr const char* openRoutine = "open";
+    static constexpr const char* checkRoutine = "checkLoad";
 
     // Set when the component is created, cleared when it is destroyed.
     static Self* Instance;
@@ -79,7 +83,9 @@ public:
 
     void fadeIn() {
         Time::setTimeScale(1.0f);
-        Engine::current().scenes().loadScene(sceneName);
+        SceneManager& scenes = Engine::current().scenes();
+        scenes.loadScene(sceneName);
+        startRoutine(checkRoutine, uncoverIfNotLoaded(this, scenes.loadCount()));
     }
 
 private:
@@ -89,6 +95,21 @@ private:
         if (isAnimating && name == sceneName) {
             startRoutine(openRoutine, openAfterAFrame());
         }
+    }
+
+    // A scene that cannot be loaded leaves the running one in place: the cover must come off it
+    // rather than hide the game for good.
+    static Routine uncoverIfNotLoaded(SceneAnimCover* self, std::uint64_t loadsBefore) {
+        co_await Routine::nextFrame();
+        if (Engine::current().scenes().loadCount() != loadsBefore || !self->isAnimating) {
+            co_return;
+        }
+        Log::error("vrd the scene \"" + self->sceneName +
+                   "\" could not be loaded; the cover opens on the scene that stays");
+        if (self->coverAnim) {
+            self->coverAnim->setTrigger("end");
+        }
+        self->isAnimating = false;
     }
 
     Routine openAfterAFrame() {

@@ -63,6 +63,24 @@ TEST_F(SceneAnimCoverTest, ASecondRequestDuringATransitionIsIgnored) {
     EXPECT_EQ(engine.scenes().activeScene().name(), "ALevel11");
 }
 
+// A scene that cannot be loaded leaves the level running: the cover comes off it again, and the
+// next transition is taken.
+TEST_F(SceneAnimCoverTest, ACoverOverASceneThatCannotLoadOpensOnTheSceneThatStays) {
+    SceneAnimCoverManager& cover = *SceneAnimCoverManager::Instance;
+    const std::string level = engine.scenes().activeScene().name();
+    LogCapture log;
+    cover.LoadScene("ALevel9999");
+    untilIdle(cover);
+    EXPECT_TRUE(loads->names.empty());
+    EXPECT_EQ(engine.scenes().activeScene().name(), level);
+    EXPECT_TRUE(log.contains("could not be loaded; the cover opens")) << log.joined();
+    seconds(1.0f);
+    EXPECT_TRUE(cover.coverAnim->isInState("Open"));
+    cover.LoadScene("ALevel12");
+    untilIdle(cover);
+    EXPECT_EQ(loads->names, std::vector<std::string>{"ALevel12"});
+}
+
 TEST_F(SceneAnimCoverTest, TheCoverClosesLoadsAndOpensOneFrameAfterTheTargetLoaded) {
     SceneAnimCoverManager2& cover = *SceneAnimCoverManager2::Instance;
     Animator& anim = *cover.coverAnim;
