@@ -99,4 +99,20 @@ Canvas* Dialog::canvas() const {
     return found;
 }
 
+void Dialog::revealAfter(const Ref<GameObject>& button, float seconds, bool realTime) {
+    if (!button) {
+        return;
+    }
+    button->setActive(false);
+    Ref<GameObject> later = button;
+    attachTimer(
+        seconds,
+        [later] {
+            if (later) {
+                later->setActive(true);
+            }
+        },
+        nullptr, false, realTime);
+}
+
 }  // namespace glintmoor

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/core/FunsigList.h"
@@ -57,6 +58,12 @@ public:
     // The canvas on the dialog's root, whose sorting order the controller sets; null, logged,
     // when the template has none.
     Canvas* canvas() const;
+
+protected:
+    // Hides `button` now and shows it after `seconds`, of real time when `realTime` (a paused
+    // game or an ad must not keep the way out hidden), else of game time: the close buttons
+    // that wait before a player may turn an offer down.
+    void revealAfter(const Ref<GameObject>& button, float seconds, bool realTime);
 };
 
 }  // namespace glintmoor

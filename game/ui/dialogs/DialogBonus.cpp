@@ -34,18 +34,7 @@ void DialogBonus::onDestroy() {
 
 void DialogBonus::start() {
     Dialog::start();
-    if (closeBtn) {
-        closeBtn->setActive(false);
-    }
-    // Real time: an ad or a paused screen must not keep the way out hidden.
-    attachTimer(
-        closeBtnDelay,
-        [this] {
-            if (closeBtn) {
-                closeBtn->setActive(true);
-            }
-        },
-        nullptr, false, true);
+    revealAfter(closeBtn, closeBtnDelay, true);
 }
 
 void DialogBonus::onRewardVideo(const std::string& source) {

@@ -39,17 +39,7 @@ void DialogNewSource::start() {
     if (sourceName) {
         sourceName->text = ComposeManager::Instance().getSourceDesc(handSource);
     }
-    if (closeBtn) {
-        closeBtn->setActive(false);
-    }
-    attachTimer(
-        closeBtnDelay,
-        [this] {
-            if (closeBtn) {
-                closeBtn->setActive(true);
-            }
-        },
-        nullptr, false, true);
+    revealAfter(closeBtn, closeBtnDelay, true);
 }
 
 void DialogNewSource::onRewardVideo(const std::string& source) {

@@ -41,14 +41,7 @@ void DialogUnlockMan::start() {
     if (shortcut) {
         shortcut->setSprite("ManUI/" + manID);
     }
-    if (closeBtn2) {
-        closeBtn2->setActive(false);
-    }
-    attachTimer(closeBtnDelay, [this] {
-        if (closeBtn2) {
-            closeBtn2->setActive(true);
-        }
-    });
+    revealAfter(closeBtn2, closeBtnDelay, false);
 }
 
 void DialogUnlockMan::onVideReward(const std::string& videoFrom) {
