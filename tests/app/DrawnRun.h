@@ -15,7 +15,9 @@ inline const std::filesystem::path kBuildDir =
     std::filesystem::path(GLINTMOOR_BINARY).parent_path();
 
 // The environment of a drawn run: offscreen video, silent audio, Mesa's shader cache in the
-// build folder, and a home and XDG folders of the run's own.
+// build folder, a home and XDG folders of the run's own, and no network (a drawn run has nothing
+// to download, and LeakSanitizer trips over the name-service modules that a host lookup loads and
+// unloads in a process that also holds the GL driver).
 class DrawnRun {
 public:
     DrawnRun() {
@@ -32,7 +34,8 @@ public:
                 "XDG_CONFIG_HOME=" + dir.path() + "/home/.config",
                 "XDG_CACHE_HOME=" + dir.path() + "/home/.cache",
                 "XDG_DATA_HOME=" + dir.path() + "/home/.local/share",
-                "XDG_RUNTIME_DIR=" + dir.path() + "/runtime"};
+                "XDG_RUNTIME_DIR=" + dir.path() + "/runtime",
+                "GLINTMOOR_NET_OFFLINE=true"};
     }
     ProgramRun run(const std::vector<std::string>& args) const {
         return runProgram(args, Start{true, "", env(), ""});
