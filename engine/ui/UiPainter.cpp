@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/MeshModifier.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiTraversal.h"
@@ -29,6 +30,11 @@ void emit(SpriteBatch& batch, const UiTraversal::Visit& visit,
     }
     if (visit.clip && (visit.clip->z <= visit.clip->x || visit.clip->w <= visit.clip->y)) {
         return;
+    }
+    for (const MeshModifier* modifier : visit.object.getComponents<MeshModifier>()) {
+        if (modifier->isActiveAndEnabled()) {
+            modifier->modifyMesh(vertices);
+        }
     }
     for (auto& v : vertices) {
         v.position = visit.placement.toScreenPoint(v.position);

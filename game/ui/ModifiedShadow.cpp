@@ -38,4 +38,17 @@ void ModifiedShadow::ModifyMesh(std::vector<UIVertex>& vertices) const {
     ListPool<UIVertex>::Release(std::move(list));
 }
 
+void ModifiedShadow::modifyMesh(std::vector<SpriteBatch::Vertex>& vertices) const {
+    std::vector<UIVertex> mesh;
+    mesh.reserve(vertices.size());
+    for (const SpriteBatch::Vertex& v : vertices) {
+        mesh.push_back({v.position, v.color, v.uv});
+    }
+    ModifyMesh(mesh);
+    vertices.clear();
+    for (const UIVertex& v : mesh) {
+        vertices.push_back({v.position, v.uv, v.color});
+    }
+}
+
 }  // namespace glintmoor

@@ -3,14 +3,14 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/ui/MeshModifier.h"
 
 namespace glintmoor {
 
 // Base of the outline effects on an interface graphic: copies of the graphic's triangles,
 // shifted by multiples of `effectDistance` and painted in `effectColor`, drawn behind it.
-class ModifiedShadow : public Component {
+class ModifiedShadow : public MeshModifier {
 public:
     struct UIVertex {
         glm::vec2 position{0.0f};
@@ -27,6 +27,8 @@ public:
 
     // Rewrites the graphic's triangle list (three vertices a triangle) through a pooled list.
     void ModifyMesh(std::vector<UIVertex>& vertices) const;
+    // The painter's call: the same on the painter's vertices.
+    void modifyMesh(std::vector<SpriteBatch::Vertex>& vertices) const override;
     // The shifts of the copies, in drawing order; (0, 0) is never among them.
     virtual std::vector<glm::vec2> offsets() const { return {effectDistance}; }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/MeshModifier.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiPainter.h"
@@ -157,6 +158,20 @@ TEST(UiGeometryTest, CuttingAHoleKeepsExactlyTheOutside) {
 }
 
 // A 1080x1920 screen, so reference pixels are screen pixels.
+// Puts a grey copy of its graphic 5 layout pixels to the right, under it.
+class ShadowRight : public MeshModifier {
+public:
+    void modifyMesh(std::vector<SpriteBatch::Vertex>& vertices) const override {
+        std::vector<SpriteBatch::Vertex> out = vertices;
+        for (auto& v : out) {
+            v.position.x += 5.0f;
+            v.color = {0.5f, 0.5f, 0.5f, 1.0f};
+        }
+        out.insert(out.end(), vertices.begin(), vertices.end());
+        vertices.swap(out);
+    }
+};
+
 class UiPainterTest : public ::testing::Test {
 protected:
     UiPainterTest() { Screen::setSize(1080, 1920); }
@@ -201,6 +216,21 @@ TEST_F(UiPainterTest, CanvasesPaintByOrderThenCreationAndChildrenOverParents) {
     EXPECT_EQ(v[6].color, glm::vec4(0, 0.5f, 0, 1));
     EXPECT_EQ(v[12].color, glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(v[18].color, glm::vec4(0, 0, 1, 1));
+}
+
+// Outlines and shadows rewrite the graphic's triangles before the painter places them; a
+// disabled one changes nothing.
+TEST_F(UiPainterTest, AMeshModifierOnAGraphicPaintsWhatItMakesOfItsTriangles) {
+    GameObject* c = canvas("C", 0);
+    Image* img = image("I", c, {0, 0, 10, 10}, {1, 0, 0, 1});
+    ShadowRight* shadow = img->gameObject().addComponent<ShadowRight>();
+    Vertices v = painted();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v[0].color, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f)) << "the copy first, under it";
+    EXPECT_EQ(v[6].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_NEAR(bounds(v).z - bounds(Vertices(v.begin() + 6, v.end())).z, 5.0f, 1e-3f);
+    shadow->setEnabled(false);
+    EXPECT_EQ(painted().size(), 6u);
 }
 
 TEST_F(UiPainterTest, InvisibleInactiveAndCanvaslessImagesPaintNothing) {
