@@ -106,7 +106,9 @@ public:
 
     static ComponentRegistry& instance();
 
-    // Registers C under `name`; with a registered Base, C starts with the base's fields.
+    // Registers C under `name`; C starts with the fields of Base, which must be registered
+    // first: registering C before its base would silently lose the base's fields, so it is
+    // recorded as an error (registrationErrors) that stops the game's start-up.
     template <class C, class Base = void>
     Builder<C> add(const std::string& name) {
         Type& type = types_[name];
@@ -120,6 +122,10 @@ public:
             if (const Type* base = find(baseName<Base>())) {
                 type.fields = base->fields;
                 type.methods = base->methods;
+            } else {
+                registrationErrors_.push_back(
+                    "component type \"" + name + "\" is registered before its base class (" +
+                    typeid(Base).name() + "), whose fields it would not have");
             }
         }
         baseNames()[typeid(C).name()] = name;
@@ -127,6 +133,8 @@ public:
     }
 
     const Type* find(const std::string& name) const;
+    // Registrations that went wrong, in order; empty when every type found its base.
+    const std::vector<std::string>& registrationErrors() const { return registrationErrors_; }
     std::vector<std::string> typeNames() const;
     // The name a C++ component class was registered under, or "" when it never was.
     static std::string nameOf(const std::type_info& type);
@@ -138,6 +146,7 @@ private:
     }
     static std::map<std::string, std::string>& baseNames();
     std::map<std::string, Type> types_;
+    std::vector<std::string> registrationErrors_;
 };
 
 }  // namespace glintmoor

@@ -1,5 +1,6 @@
 #include "game/core/GameSetup.h"
 
+#include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/data/EngineTypes.h"
@@ -119,6 +120,13 @@ void GameSetup::registerTypes() {
 
 bool GameSetup::init() {
     registerTypes();
+    const std::vector<std::string>& wrong = ComponentRegistry::instance().registrationErrors();
+    for (const std::string& error : wrong) {
+        Log::error("setup: " + error);
+    }
+    if (!wrong.empty()) {
+        return false;
+    }
     bool ok = ContentLoader::loadProject();
     ContentLoader::install();
     return ok;

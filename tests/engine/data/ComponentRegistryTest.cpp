@@ -162,5 +162,23 @@ TEST_F(ComponentRegistryTest, DerivedTypeHasTheFieldsOfItsBase) {
         << errors.joined();
 }
 
+// Registered before its base, a type would lose the base's fields without a word: the registry
+// records it, and the game's start-up refuses to go on.
+TEST(ComponentRegistryOrderTest, ATypeRegisteredBeforeItsBaseIsAnError) {
+    ComponentRegistry& registry = ComponentRegistry::instance();
+    const std::size_t before = registry.registrationErrors().size();
+    struct LateBase : Component {};
+    struct EarlyDerived : LateBase {};
+    registry.add<EarlyDerived, LateBase>("EarlyDerived");
+    ASSERT_EQ(registry.registrationErrors().size(), before + 1);
+    EXPECT_NE(registry.registrationErrors().back().find(
+                  "\"EarlyDerived\" is registered before its base class"),
+              std::string::npos)
+        << registry.registrationErrors().back();
+    registry.add<LateBase>("LateBase");
+    registry.add<EarlyDerived, LateBase>("EarlyDerived");
+    EXPECT_EQ(registry.registrationErrors().size(), before + 1) << "in order, it is fine";
+}
+
 }  // namespace
 }  // namespace glintmoor
