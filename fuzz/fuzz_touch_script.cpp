@@ -11,10 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto script = TouchScript::parse(std::string(reinterpret_cast<const char*>(data), size),
                                      "fuzz.json", error);
     if (script) {
-        auto events = script->expand(1.0 / 60.0);
-        // The length limit bounds the run: an hour of frames, plus one event per item.
-        if (events.size() > 216000 * 2 + 4 * script->steps.size() + 8) {
-            __builtin_trap();
+        // The length limit bounds each segment: an hour of frames, plus a few events an item.
+        for (const TouchScript::Segment& segment : script->segments) {
+            auto events = TouchScript::expand(segment, 1.0 / 60.0);
+            if (events.size() > 216000 * 2 + 4 * segment.steps.size() + 8) {
+                __builtin_trap();
+            }
         }
     }
     return 0;

@@ -17,8 +17,11 @@ namespace {
 bool isDrawnBody(const GameObject& object) {
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
         for (const auto& component : t->gameObject().components()) {
-            if (!component->isDestroying() &&
-                ComponentRegistry::nameOf(typeid(*component)) == Spring::drawnBodyType) {
+            if (component->isDestroying()) {
+                continue;
+            }
+            const Component& c = *component;
+            if (ComponentRegistry::nameOf(typeid(c)) == Spring::drawnBodyType) {
                 return true;
             }
         }
