@@ -282,11 +282,11 @@ KeyValueStore::OpenResult KeyValueStore::openAt(const std::string& file, std::st
 
     // Checked before any pragma that writes, for the same reason.
     Rows rows;
-    if ((rc = queryRows(db_, "PRAGMA quick_check", rows)) != SQLITE_OK) {
+    if ((rc = queryRows(db_, "PRAGMA integrity_check", rows)) != SQLITE_OK) {
         return fail(rc);
     }
     if (rows.size() != 1 || rows[0].empty() || rows[0][0] != "ok") {
-        return damaged("quick_check: " + (rows.empty() || rows[0].empty() ? "" : rows[0][0]));
+        return damaged("integrity_check: " + (rows.empty() || rows[0].empty() ? "" : rows[0][0]));
     }
     if ((rc = queryRows(db_, "SELECT name, sql FROM sqlite_schema WHERE type = 'table'", rows)) !=
         SQLITE_OK) {
@@ -362,8 +362,8 @@ bool KeyValueStore::readIntoMemory(std::string& reason) {
         if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                             nullptr) == SQLITE_OK) {
             Rows rows;
-            if (queryRows(source, "PRAGMA quick_check", rows) == SQLITE_OK && rows.size() == 1 &&
-                rows[0][0] == "ok" &&
+            if (queryRows(source, "PRAGMA integrity_check", rows) == SQLITE_OK &&
+                rows.size() == 1 && rows[0][0] == "ok" &&
                 queryRows(source, "SELECT sql FROM sqlite_schema WHERE name = 'prefs'", rows) ==
                     SQLITE_OK &&
                 rows.size() == 1 && rows[0][0] == kCreateTable) {

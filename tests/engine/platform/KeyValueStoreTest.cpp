@@ -503,6 +503,16 @@ std::string makeGarbage(const std::string& path) {
     return bytes;
 }
 
+// Found by fuzzing: a file that passes SQLite's quick check, but whose rows are out of key order,
+// so an upsert adds a second "coins" and reads keep finding the old one.
+std::string makeRowsOutOfKeyOrder(const std::string& path) {
+    const std::string bytes =
+        readFile(std::string(GLINTMOOR_SOURCE_CONTENT_DIR) +
+                 "/../fuzz/corpus/fuzz_store/regression-rows-out-of-key-order");
+    writeFile(path, bytes);
+    return bytes;
+}
+
 std::string makeForeignSchema(const std::string& path) {
     runSql(path,
            "CREATE TABLE scores (id INTEGER PRIMARY KEY, points INTEGER);"
@@ -563,7 +573,8 @@ INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreRecoveryTest,
                          ::testing::Values(DamagedFile{"Garbage", makeGarbage},
                                            DamagedFile{"ForeignSchema", makeForeignSchema},
                                            DamagedFile{"LooseTable", makeLooseTable},
-                                           DamagedFile{"DamagedPage", makeDamagedPage}),
+                                           DamagedFile{"DamagedPage", makeDamagedPage},
+                                           DamagedFile{"RowsOutOfKeyOrder", makeRowsOutOfKeyOrder}),
                          damagedFileName);
 
 TEST_F(KeyValueStoreTest, DamagedFilesNeverOverwriteEarlierOnesAndTakeTheirSidecars) {
