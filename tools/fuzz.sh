@@ -9,6 +9,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
+# A fixed seed makes the test command's short run explore the same inputs on every machine (a
+# slower one a prefix of them); set GLINTMOOR_FUZZ_SEED=0 for a fresh random one each run.
+seed="${GLINTMOOR_FUZZ_SEED:-1}"
 shift || true
 folder="$root/build-fuzz"
 targets=("$@")
@@ -32,7 +35,8 @@ for target in "${targets[@]}"; do
   # The seeds alone first: a regression case that crashes again fails at once.
   "$folder/fuzz/$target" -runs=0 "$seeds" 2>"$folder/$target.seeds.log" || {
     tail -40 "$folder/$target.seeds.log"; exit 1; }
-  "$folder/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  "$folder/fuzz/$target" -seed="$seed" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+    -rss_limit_mb=2048 \
     -artifact_prefix="$crashes/" -print_final_stats=1 "$found" "$seeds" 2>"$folder/$target.log" || {
     tail -40 "$folder/$target.log"; exit 1; }
   grep -E "stat::number_of_executed_units|cov:" "$folder/$target.log" | tail -2
