@@ -1,6 +1,5 @@
 #include "game/core/GameController.h"
 
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/data/ComponentRegistry.h"
+#include "game/ui/Rotator.h"
 
 namespace glintmoor {
 
 // Turns its object steadily about its own up axis, `speed` degrees a second.
-class YRotate : public Component {
+class YRotate : public Rotator {
 public:
     static void registerType(ComponentRegistry& registry);
 
-    float speed = 90.0f;
-    // Real frame time, so it keeps turning while the game is paused.
-    bool useUnscaledTime = false;
-
-    void update() override;
+    YRotate() : Rotator(glm::vec3(0.0f, 1.0f, 0.0f)) {}
 };
 
 }  // namespace glintmoor
