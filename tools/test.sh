@@ -9,12 +9,17 @@ jobs="$(nproc)"
 bash "$root/tools/setup.sh"
 python3 "$root/tools/render_pictures.py" --check
 
+# Line tables only (-g1) in both builds: enough for every backtrace and sanitizer report, at a
+# third of the disk and link time of full debug info. tools/build.sh only configures a folder
+# that has none yet, so a folder made for debugging keeps its own flags.
 echo "== normal build"
-bash "$root/tools/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo --
+bash "$root/tools/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" --
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build"
-bash "$root/tools/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DGLINTMOOR_SANITIZE=ON -- glintmoor glintmoor_tests
+bash "$root/tools/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DGLINTMOOR_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -- glintmoor glintmoor_tests
 (cd "$root/build-sanitize" &&
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
