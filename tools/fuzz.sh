@@ -22,7 +22,7 @@ fi
 # -O1 with line tables only: the build is a third one in tools/test.sh, and full debug info
 # would cost more compile time than the fuzzing it buys; asserts stay on.
 CC=clang-14 CXX=clang++-14 bash "$root/tools/build.sh" "$folder" -DCMAKE_BUILD_TYPE=None \
-  "-DCMAKE_CXX_FLAGS=-O1 -gline-tables-only" -DGLINTMOOR_FUZZ=ON -DGLINTMOOR_TESTS=OFF \
+  "-DCMAKE_CXX_FLAGS=-O1 -gline-tables-only" -DGLINTMOOR_FUZZ=ON -DGLINTMOOR_UNITY=ON -DGLINTMOOR_TESTS=OFF \
   -DGLINTMOOR_BENCH=OFF -- "${targets[@]}"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

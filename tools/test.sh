@@ -9,19 +9,24 @@ jobs="$(nproc)"
 bash "$root/tools/setup.sh"
 python3 "$root/tools/render_pictures.py" --check
 
+# Both builds compile their libraries and tests in batches (GLINTMOOR_UNITY), which halves a
+# full build on two cores; a name clash between two sources' local helpers shows up here first.
 # Line tables only (-g1) in both builds: enough for every backtrace and sanitizer report, at a
 # third of the disk and link time of full debug info. tools/build.sh only configures a folder
 # that has none yet, so a folder made for debugging keeps its own flags.
 echo "== normal build"
-bash "$root/tools/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+bash "$root/tools/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTMOOR_UNITY=ON \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" --
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build"
-bash "$root/tools/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DGLINTMOOR_SANITIZE=ON \
+bash "$root/tools/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DGLINTMOOR_SANITIZE=ON -DGLINTMOOR_UNITY=ON \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -- glintmoor glintmoor_tests
+# intercept_tls_get_addr=0: Mesa loads libraries with thread-local storage after start, and the
+# leak checker's record of those blocks can hold stale bounds that crash it at exit (about one
+# drawn run in six under load; the stack and static TLS are still scanned for roots).
 (cd "$root/build-sanitize" &&
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$jobs")
 

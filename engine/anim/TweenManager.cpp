@@ -8,7 +8,7 @@ namespace glintmoor {
 namespace {
 
 // Frame times summed in floats fall a hair short: sixty steps of 1/60 s must make one second.
-constexpr float kTimeEpsilon = 1e-5f;
+constexpr float kTweenEpsilon = 1e-5f;
 
 void release(Tween::State& state) {
     state.begin = nullptr;
@@ -72,7 +72,7 @@ void TweenManager::advance(Tween::State& state, float delta) {
     if (!state.started) {
         if (state.delay > 0.0f) {
             state.delay -= delta;
-            if (state.delay > kTimeEpsilon) {
+            if (state.delay > kTweenEpsilon) {
                 return;
             }
             // What is left of the frame after the delay already counts towards the tween.
@@ -83,7 +83,7 @@ void TweenManager::advance(Tween::State& state, float delta) {
         state.begin();
     }
     state.elapsed += delta;
-    if (state.elapsed >= state.duration - kTimeEpsilon) {
+    if (state.elapsed >= state.duration - kTweenEpsilon) {
         finish(state, true);
         return;
     }

@@ -6,7 +6,7 @@ namespace glintmoor {
 namespace {
 
 // Frame times summed in floats fall a hair short: sixty steps of 1/60 s must count as one second.
-constexpr float kTimeEpsilon = 1e-5f;
+constexpr float kTimerEpsilon = 1e-5f;
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void TimerService::step(float gameDelta, float realDelta) {
         if (t->onUpdate) {
             t->onUpdate(t->elapsed);
         }
-        if (t->done || t->elapsed < t->duration - kTimeEpsilon) {
+        if (t->done || t->elapsed < t->duration - kTimerEpsilon) {
             continue;
         }
         if (t->looped && t->duration > 0.0f) {

@@ -10,7 +10,7 @@
 namespace glintmoor {
 namespace {
 
-std::unordered_map<std::string, std::shared_ptr<Material>>& cache() {
+std::unordered_map<std::string, std::shared_ptr<Material>>& materialCache() {
     static std::unordered_map<std::string, std::shared_ptr<Material>> materials;
     return materials;
 }
@@ -77,7 +77,7 @@ bool readTable(const nlohmann::json& doc, const char* key, std::map<std::string,
 }  // namespace
 
 std::shared_ptr<Material> Material::load(const std::string& path) {
-    if (auto it = cache().find(path); it != cache().end()) {
+    if (auto it = materialCache().find(path); it != materialCache().end()) {
         return it->second;
     }
     auto doc = Resources::loadJson(path);
@@ -91,7 +91,7 @@ std::shared_ptr<Material> Material::load(const std::string& path) {
         Log::error("material: " + path + ".json: " + error);
         return nullptr;
     }
-    cache().emplace(path, material);
+    materialCache().emplace(path, material);
     return material;
 }
 
@@ -143,12 +143,12 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& doc, std::str
 }
 
 void Material::clearCache() {
-    cache().clear();
+    materialCache().clear();
 }
 
 std::vector<std::shared_ptr<const Material>> Material::loaded() {
     std::vector<std::shared_ptr<const Material>> all;
-    for (const auto& [path, material] : cache()) {
+    for (const auto& [path, material] : materialCache()) {
         all.push_back(material);
     }
     return all;

@@ -6,12 +6,12 @@ namespace glintmoor {
 namespace {
 
 constexpr int kRingSegments = 16;
-constexpr float kPi = 3.14159265358979f;
+constexpr float kMeshPi = 3.14159265358979f;
 
 // A horizontal ring of radius r at height y.
 void addRing(std::vector<glm::vec3>& out, float r, float y) {
     for (int i = 0; i < kRingSegments; ++i) {
-        float a = 2.0f * kPi * static_cast<float>(i) / kRingSegments;
+        float a = 2.0f * kMeshPi * static_cast<float>(i) / kRingSegments;
         out.emplace_back(r * std::cos(a), y, r * std::sin(a));
     }
 }
@@ -19,9 +19,9 @@ void addRing(std::vector<glm::vec3>& out, float r, float y) {
 // The rings of a sphere of radius r centred at height y; only the upper or lower cap when
 // `half` is +1 or -1.
 void addSphere(std::vector<glm::vec3>& out, float r, float y, int half) {
-    constexpr int kBands = 8;
-    for (int band = 0; band <= kBands; ++band) {
-        float polar = kPi * static_cast<float>(band) / kBands - kPi / 2.0f;
+    constexpr int kSphereBands = 8;
+    for (int band = 0; band <= kSphereBands; ++band) {
+        float polar = kMeshPi * static_cast<float>(band) / kSphereBands - kMeshPi / 2.0f;
         if ((half > 0 && polar < 0.0f) || (half < 0 && polar > 0.0f)) {
             continue;
         }

@@ -7,7 +7,7 @@
 namespace glintmoor {
 namespace {
 
-constexpr std::array<std::pair<HandType, std::string_view>, 5> kNames{{
+constexpr std::array<std::pair<HandType, std::string_view>, 5> kHandTypeNames{{
     {HandType::ICE, "ICE"},
     {HandType::DRAW, "DRAW"},
     {HandType::HIDE, "HIDE"},
@@ -18,7 +18,7 @@ constexpr std::array<std::pair<HandType, std::string_view>, 5> kNames{{
 }  // namespace
 
 std::string HandTypeName(HandType type) {
-    for (const auto& [value, name] : kNames) {
+    for (const auto& [value, name] : kHandTypeNames) {
         if (value == type) {
             return std::string(name);
         }
@@ -28,7 +28,7 @@ std::string HandTypeName(HandType type) {
 }
 
 std::optional<HandType> HandTypeFromName(std::string_view name) {
-    for (const auto& [value, memberName] : kNames) {
+    for (const auto& [value, memberName] : kHandTypeNames) {
         if (memberName == name) {
             return value;
         }
@@ -37,7 +37,7 @@ std::optional<HandType> HandTypeFromName(std::string_view name) {
 }
 
 std::optional<HandType> HandTypeFromInt(int value) {
-    for (const auto& entry : kNames) {
+    for (const auto& entry : kHandTypeNames) {
         if (static_cast<int>(entry.first) == value) {
             return entry.first;
         }

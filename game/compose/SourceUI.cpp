@@ -5,7 +5,7 @@
 namespace glintmoor {
 namespace {
 
-void show(const Ref<GameObject>& object, bool visible) {
+void showIf(const Ref<GameObject>& object, bool visible) {
     if (object) {
         object->setActive(visible);
     }
@@ -24,14 +24,14 @@ void SourceUI::registerType(ComponentRegistry& registry) {
 
 void SourceUI::start() {
     initPos = transform().position();
-    show(newFlag, showNewFlag);
+    showIf(newFlag, showNewFlag);
 }
 
 void SourceUI::onMouseDown() {
     if (forbidden || !interactable) {
         return;
     }
-    show(newFlag, false);
+    showIf(newFlag, false);
     if (selected) {
         if (onCanceled) {
             onCanceled(this);
@@ -45,8 +45,8 @@ void SourceUI::onMouseDown() {
 
 void SourceUI::setForbidden() {
     forbidden = true;
-    show(contentEnable, false);
-    show(contentDisable, true);
+    showIf(contentEnable, false);
+    showIf(contentDisable, true);
 }
 
 void SourceUI::setStatus(bool canChoose) {
@@ -54,8 +54,8 @@ void SourceUI::setStatus(bool canChoose) {
         return;
     }
     interactable = canChoose;
-    show(contentEnable, canChoose);
-    show(contentDisable, !canChoose);
+    showIf(contentEnable, canChoose);
+    showIf(contentDisable, !canChoose);
 }
 
 }  // namespace glintmoor

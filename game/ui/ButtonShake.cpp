@@ -6,11 +6,11 @@
 namespace glintmoor {
 namespace {
 
-struct Step {
+struct ShakeStep {
     float scale;
     float seconds;
 };
-constexpr Step kSteps[] = {{0.8f, 0.1f}, {1.1f, 0.1f}, {1.0f, 0.067f}};
+constexpr ShakeStep kSteps[] = {{0.8f, 0.1f}, {1.1f, 0.1f}, {1.0f, 0.067f}};
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void ButtonShake::shakeRewardBtn() {
 }
 
 Routine ButtonShake::shaking(ButtonShake* self) {
-    for (const Step& step : kSteps) {
+    for (const ShakeStep& step : kSteps) {
         Tween::scale(self->transform(), step.scale, step.seconds).setUpdate(true);
         co_await Routine::realSeconds(step.seconds);
     }

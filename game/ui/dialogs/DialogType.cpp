@@ -6,7 +6,7 @@
 namespace glintmoor {
 namespace {
 
-constexpr std::array<std::pair<DialogType, std::string_view>, 13> kNames{{
+constexpr std::array<std::pair<DialogType, std::string_view>, 13> kDialogTypeNames{{
     {DialogType::UpgradeClient, "UpgradeClient"},
     {DialogType::Win, "Win"},
     {DialogType::Fail, "Fail"},
@@ -25,7 +25,7 @@ constexpr std::array<std::pair<DialogType, std::string_view>, 13> kNames{{
 }  // namespace
 
 std::string DialogTypeName(DialogType type) {
-    for (const auto& [value, name] : kNames) {
+    for (const auto& [value, name] : kDialogTypeNames) {
         if (value == type) {
             return std::string(name);
         }
@@ -34,7 +34,7 @@ std::string DialogTypeName(DialogType type) {
 }
 
 std::optional<DialogType> DialogTypeFromName(std::string_view name) {
-    for (const auto& [value, memberName] : kNames) {
+    for (const auto& [value, memberName] : kDialogTypeNames) {
         if (memberName == name) {
             return value;
         }

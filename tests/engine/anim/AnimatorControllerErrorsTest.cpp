@@ -12,7 +12,7 @@ namespace {
 
 using AnimatorControllerErrorsTest = AnimFixture;
 
-struct Case {
+struct ControllerCase {
     std::string label;
     std::string text;  // empty: no file at all
     std::string place;
@@ -29,7 +29,7 @@ std::string withTransition(const std::string& transition) {
            "]}";
 }
 
-std::vector<Case> brokenControllers() {
+std::vector<ControllerCase> brokenControllers() {
     const std::string position = R"("property": "Transform.localPosition")";
     return {
         {"missing file", "", "", "no controller file"},
@@ -89,7 +89,7 @@ std::vector<Case> brokenControllers() {
 
 TEST_F(AnimatorControllerErrorsTest, BrokenFileIsLoggedWithItsPlaceAndLeavesTheAnimatorInert) {
     int index = 0;
-    for (const Case& c : brokenControllers()) {
+    for (const ControllerCase& c : brokenControllers()) {
         SCOPED_TRACE(c.label);
         // A file of its own per case: controllers are read once per engine.
         std::string dir = "Anim" + std::to_string(index++);

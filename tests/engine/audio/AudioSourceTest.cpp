@@ -21,7 +21,7 @@ namespace glintmoor {
 namespace {
 
 constexpr float kFrame = 1.0f / 64.0f;
-using Kind = AudioMixer::Event::Kind;
+using MixerKind = AudioMixer::Event::Kind;
 
 class AudioSourceTest : public ::testing::Test {
 protected:
@@ -131,8 +131,8 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndPauseHoldsEverythingTheSourcePlays) {
     int pauses = 0;
     int resumes = 0;
     for (const auto& e : mixer().events()) {
-        pauses += e.kind == Kind::Pause;
-        resumes += e.kind == Kind::Resume;
+        pauses += e.kind == MixerKind::Pause;
+        resumes += e.kind == MixerKind::Resume;
     }
     EXPECT_EQ(pauses, 3);
     EXPECT_EQ(resumes, 3);

@@ -25,7 +25,7 @@ std::string sceneWithFields(const std::string& fields) {
     ]})";
 }
 
-bool near(const glm::vec3& a, const glm::vec3& b) {
+bool nearField(const glm::vec3& a, const glm::vec3& b) {
     return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-5f)));
 }
 
@@ -49,7 +49,7 @@ TEST_F(ComponentRegistryTest, FillsEveryFieldTypeFromContent) {
     EXPECT_EQ(f->v3, glm::vec3(1, 2, 3));
     EXPECT_EQ(f->v4, glm::vec4(1, 2, 3, 4));
     // Ninety degrees about up turns right into backward.
-    EXPECT_TRUE(near(f->turn * glm::vec3(1, 0, 0), glm::vec3(0, 0, -1)));
+    EXPECT_TRUE(nearField(f->turn * glm::vec3(1, 0, 0), glm::vec3(0, 0, -1)));
     EXPECT_EQ(f->tint, (Color{1.0f, 128 / 255.0f, 0.0f, 128 / 255.0f}));
     EXPECT_EQ(f->shade, Shade::Blue);
     EXPECT_EQ(f->numbers, (std::vector<int>{3, 1, 2}));

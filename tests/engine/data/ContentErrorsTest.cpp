@@ -23,7 +23,7 @@ constexpr const char* kGood = R"({"objects": [
     {"name": "Keeper", "components": [{"type": "Marker", "value": 1}]},
     {"template": "Props/Crate"}]})";
 
-struct Case {
+struct ContentCase {
     std::string label;
     // The scene's text, or, when it is empty, the template to instantiate.
     std::string scene;
@@ -35,7 +35,7 @@ struct Case {
     std::string message;
 };
 
-std::vector<Case> brokenContent() {
+std::vector<ContentCase> brokenContent() {
     return {
         {"invalid JSON",
          "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
@@ -270,7 +270,7 @@ std::vector<Case> brokenContent() {
 
 // Inputs a hostile or careless author could ship: each must be one clear error, never a crash,
 // a stack overflow or an allocation without bound.
-std::vector<Case> hostileContent() {
+std::vector<ContentCase> hostileContent() {
     const std::string deep(100000, '[');
     const std::string shut(100000, ']');
     std::string nestedChildren;
@@ -353,11 +353,11 @@ std::vector<Case> hostileContent() {
 
 TEST_F(ContentErrorsTest, BrokenContentFailsWithOneErrorNamingTheFileAndPlace) {
     content.write("Props/Crate.json", kCrate);
-    std::vector<Case> cases = brokenContent();
-    for (Case& c : hostileContent()) {
+    std::vector<ContentCase> cases = brokenContent();
+    for (ContentCase& c : hostileContent()) {
         cases.push_back(std::move(c));
     }
-    for (const Case& c : cases) {
+    for (const ContentCase& c : cases) {
         SCOPED_TRACE(c.label);
         if (engine.scenes().activeScene().name() != "Good") {
             ASSERT_TRUE(load("Good", kGood));

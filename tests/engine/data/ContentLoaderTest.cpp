@@ -19,7 +19,7 @@ namespace {
 using ContentLoaderTest = ContentFixture;
 using Journal = std::vector<std::string>;
 
-bool near(const glm::vec3& a, const glm::vec3& b) {
+bool nearContent(const glm::vec3& a, const glm::vec3& b) {
     return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-4f)));
 }
 
@@ -33,7 +33,7 @@ std::vector<std::string> rootNames(Engine& engine) {
 
 // A crate with a lid. Its Prober comes first, so its creation hook can only see the Marker
 // after it and the lid if the whole crate is built before any hook runs.
-constexpr const char* kCrate = R"({
+constexpr const char* kCrateTemplate = R"({
     "name": "Crate", "tag": "Door", "layer": "SOLID", "position": [1, 0, 0],
     "components": [
         {"type": "Prober", "watched": "Lid"},
@@ -58,7 +58,7 @@ TEST_F(ContentLoaderTest, BuildsObjectsWithTheirKeysAndHierarchy) {
     EXPECT_EQ(door->layer(), 12);
     EXPECT_EQ(door->transform().localPosition(), glm::vec3(1, 2, 3));
     EXPECT_EQ(door->transform().localScale(), glm::vec3(2));
-    EXPECT_TRUE(near(door->transform().up(), glm::vec3(-1, 0, 0)));
+    EXPECT_TRUE(nearContent(door->transform().up(), glm::vec3(-1, 0, 0)));
     GameObject* knob = GameObject::find("Door/Knob");
     ASSERT_NE(knob, nullptr);
     EXPECT_EQ(knob->transform().localScale(), glm::vec3(1, 2, 3));
@@ -88,7 +88,7 @@ TEST_F(ContentLoaderTest, ReferencesResolveByPathIncludingForwardOnes) {
 }
 
 TEST_F(ContentLoaderTest, EachInstanceOfATemplateReferencesItsOwnChildren) {
-    content.write("Props/Crate.json", kCrate);
+    content.write("Props/Crate.json", kCrateTemplate);
     ASSERT_TRUE(load("Two", R"({"objects": [
         {"template": "Props/Crate", "name": "Left"},
         {"template": "Props/Crate", "name": "Right", "position": [-1, 0, 0]}
@@ -109,7 +109,7 @@ TEST_F(ContentLoaderTest, EachInstanceOfATemplateReferencesItsOwnChildren) {
 }
 
 TEST_F(ContentLoaderTest, PlacementsOverrideTheRootAndChildrenAndAddToThem) {
-    content.write("Props/Crate.json", kCrate);
+    content.write("Props/Crate.json", kCrateTemplate);
     ASSERT_TRUE(load("Placed", R"({"objects": [
         {"name": "Shelf"},
         {"template": "Props/Crate", "name": "Box", "tag": "Man", "active": false,
@@ -130,7 +130,7 @@ TEST_F(ContentLoaderTest, PlacementsOverrideTheRootAndChildrenAndAddToThem) {
     EXPECT_FALSE(box->activeSelf());
     EXPECT_EQ(box->transform().localPosition(), glm::vec3(5, 6, 7));
     EXPECT_EQ(box->transform().localScale(), glm::vec3(2));
-    EXPECT_TRUE(near(box->transform().right(), glm::vec3(0, 0, -1)));
+    EXPECT_TRUE(nearContent(box->transform().right(), glm::vec3(0, 0, -1)));
 
     std::vector<AllFields*> fields = box->getComponents<AllFields>();
     ASSERT_EQ(fields.size(), 2u);
@@ -158,7 +158,7 @@ TEST_F(ContentLoaderTest, PlacementsOverrideTheRootAndChildrenAndAddToThem) {
 }
 
 TEST_F(ContentLoaderTest, TemplatesPlacedInsideTemplatesKeepTheirOwnNames) {
-    content.write("Props/Crate.json", kCrate);
+    content.write("Props/Crate.json", kCrateTemplate);
     content.write("Props/Cart.json", R"({"name": "Cart", "components": [
         {"type": "AllFields", "target": "Load/Lid", "marker": "Load"}],
         "children": [{"template": "Props/Crate", "name": "Load",
@@ -177,7 +177,7 @@ TEST_F(ContentLoaderTest, TemplatesPlacedInsideTemplatesKeepTheirOwnNames) {
 }
 
 TEST_F(ContentLoaderTest, InstantiateKeepsTheLocalPoseOrPlacesAtAWorldPose) {
-    content.write("Props/Crate.json", kCrate);
+    content.write("Props/Crate.json", kCrateTemplate);
     GameObject* parent = GameObject::create("Parent");
     parent->transform().setLocalPosition(glm::vec3(10, 0, 0));
     parent->transform().setLocalScale(glm::vec3(2));
@@ -186,17 +186,17 @@ TEST_F(ContentLoaderTest, InstantiateKeepsTheLocalPoseOrPlacesAtAWorldPose) {
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(local->transform().parent(), &parent->transform());
     EXPECT_EQ(local->transform().localPosition(), glm::vec3(1, 0, 0));
-    EXPECT_TRUE(near(local->transform().position(), glm::vec3(12, 0, 0)));
+    EXPECT_TRUE(nearContent(local->transform().position(), glm::vec3(12, 0, 0)));
 
     glm::quat turn = Transform::fromEulerDegrees(glm::vec3(0, 0, 90));
     GameObject* placed =
         Resources::instantiate("Props/Crate", glm::vec3(4, 5, 6), turn, &parent->transform());
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->transform().parent(), &parent->transform());
-    EXPECT_TRUE(near(placed->transform().position(), glm::vec3(4, 5, 6)));
-    EXPECT_TRUE(near(placed->transform().up(), glm::vec3(-1, 0, 0)));
-    EXPECT_TRUE(near(placed->transform().find("Lid")->position(),
-                     glm::vec3(4, 5, 6) + glm::vec3(-2, 0, 0)));
+    EXPECT_TRUE(nearContent(placed->transform().position(), glm::vec3(4, 5, 6)));
+    EXPECT_TRUE(nearContent(placed->transform().up(), glm::vec3(-1, 0, 0)));
+    EXPECT_TRUE(nearContent(placed->transform().find("Lid")->position(),
+                            glm::vec3(4, 5, 6) + glm::vec3(-2, 0, 0)));
 
     GameObject* free =
         Resources::instantiate("Props/Crate", glm::vec3(0, 7, 0), glm::quat(1, 0, 0, 0));
@@ -211,7 +211,7 @@ TEST_F(ContentLoaderTest, InstantiateKeepsTheLocalPoseOrPlacesAtAWorldPose) {
 }
 
 TEST_F(ContentLoaderTest, CreationHooksRunOnceTheWholeObjectIsBuilt) {
-    content.write("Props/Crate.json", kCrate);
+    content.write("Props/Crate.json", kCrateTemplate);
     GameObject* crate = Resources::instantiate("Props/Crate");
     ASSERT_NE(crate, nullptr);
     // awake ran before instantiate returned, with the sibling's field and the reference in place.
@@ -264,7 +264,7 @@ TEST_F(ContentLoaderTest, InactiveObjectsAndDisabledComponentsWaitUntilSwitchedO
 }
 
 TEST_F(ContentLoaderTest, TemplatesAreReadOnceUntilTheCacheIsCleared) {
-    content.write("Props/Crate.json", kCrate);
+    content.write("Props/Crate.json", kCrateTemplate);
     ASSERT_NE(Resources::instantiate("Props/Crate"), nullptr);
     content.write("Props/Crate.json", R"({"name": "Changed"})");
     EXPECT_EQ(Resources::instantiate("Props/Crate")->name(), "Crate");

@@ -19,7 +19,7 @@ namespace {
 
 using PhysicsBodyTest = PhysicsFixture;
 
-bool near(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-4f) {
+bool nearBody(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-4f) {
     return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(tolerance)));
 }
 
@@ -37,14 +37,14 @@ TEST_F(PhysicsBodyTest, MovePositionTakesEffectAtTheNextStep) {
     steps(1);
     crate->movePosition({2.0f, 6.0f, 0.0f});
     crate->moveRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
-    EXPECT_TRUE(near(crate->transform().position(), {0.0f, 5.0f, 0.0f}));
+    EXPECT_TRUE(nearBody(crate->transform().position(), {0.0f, 5.0f, 0.0f}));
     steps(1);
-    EXPECT_TRUE(near(crate->transform().position(), {2.0f, 6.0f, 0.0f}));
+    EXPECT_TRUE(nearBody(crate->transform().position(), {2.0f, 6.0f, 0.0f}));
     EXPECT_NEAR(crate->transform().eulerAngles().z, 30.0f, 1e-2f);
     // A teleport: the body does not fly on.
-    EXPECT_TRUE(near(crate->velocity(), glm::vec3(0.0f)));
+    EXPECT_TRUE(nearBody(crate->velocity(), glm::vec3(0.0f)));
     steps(5);
-    EXPECT_TRUE(near(crate->transform().position(), {2.0f, 6.0f, 0.0f}));
+    EXPECT_TRUE(nearBody(crate->transform().position(), {2.0f, 6.0f, 0.0f}));
 
     // A kinematic body sweeps there and pushes what stands in the way.
     Rigidbody* pusher = box("Pusher", {-5.0f, 0.5f, 0.0f});
@@ -216,8 +216,8 @@ TEST_F(PhysicsBodyTest, ChildCollidersMakeOneBody) {
 
     steps(300);
     // The pieces kept their places on the body...
-    EXPECT_TRUE(near(bar->transform().localPosition(), glm::vec3(0.0f)));
-    EXPECT_TRUE(near(post->transform().localPosition(), {1.4f, 0.9f, 0.0f}));
+    EXPECT_TRUE(nearBody(bar->transform().localPosition(), glm::vec3(0.0f)));
+    EXPECT_TRUE(nearBody(post->transform().localPosition(), {1.4f, 0.9f, 0.0f}));
     // ...which turned about z only and rests on the floor with its lowest point.
     float lowest = std::min(bar->getComponent<BoxCollider>()->bounds().min().y,
                             post->getComponent<BoxCollider>()->bounds().min().y);

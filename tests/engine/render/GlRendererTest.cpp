@@ -38,7 +38,7 @@ std::shared_ptr<Material> makeMaterial(const std::string& shader, Color color) {
     return m;
 }
 
-bool near(glm::u8vec4 pixel, glm::vec3 expected, int tolerance = 6) {
+bool nearPixel(glm::u8vec4 pixel, glm::vec3 expected, int tolerance = 6) {
     for (int i = 0; i < 3; ++i) {
         if (std::abs(static_cast<int>(pixel[i]) -
                      static_cast<int>(std::lround(expected[i] * 255))) > tolerance) {
@@ -117,7 +117,7 @@ protected:
         return image.pixel(x, kHeight - 1 - y);
     }
     static glm::u8vec4 centre(const ImageData& image) { return at(image, kWidth / 2, kHeight / 2); }
-    static bool isBackground(glm::u8vec4 p) { return near(p, kBackground); }
+    static bool isBackground(glm::u8vec4 p) { return nearPixel(p, kBackground); }
 
     const GlRenderer::Stats& stats() const { return renderer_->lastFrameStats(); }
 
@@ -141,14 +141,14 @@ TEST_F(GlRendererTest, WithoutACameraOnlyTheClearAndTheOverlayDraw) {
     const glm::vec2 corners[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     overlay_.addQuad(nullptr, corners, {0, 0, 1, 1}, {0, 1, 0, 1});
     image = frame();
-    EXPECT_TRUE(near(at(image, 5, 5), {0, 1, 0})) << describe(at(image, 5, 5));
+    EXPECT_TRUE(nearPixel(at(image, 5, 5), {0, 1, 0})) << describe(at(image, 5, 5));
     EXPECT_EQ(stats().drawCalls, 1);
 }
 
 TEST_F(GlRendererTest, CameraBackgroundColourClearsTheFrame) {
     addCamera()->backgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
     ImageData image = frame();
-    EXPECT_TRUE(near(at(image, 0, 0), {0.2f, 0.4f, 0.6f})) << describe(at(image, 0, 0));
+    EXPECT_TRUE(nearPixel(at(image, 0, 0), {0.2f, 0.4f, 0.6f})) << describe(at(image, 0, 0));
 }
 
 TEST_F(GlRendererTest, RedCubeCoversTheCentreAndNotTheCorners) {
@@ -194,7 +194,7 @@ TEST_F(GlRendererTest, ObjectsAreDrawnAtTheirWorldToScreenPixel) {
         int count = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                if (near(at(image, x, y), {1, 0, 0}, 40)) {
+                if (nearPixel(at(image, x, y), {1, 0, 0}, 40)) {
                     sum += glm::vec2(x + 0.5f, y + 0.5f);
                     ++count;
                 }
@@ -224,8 +224,8 @@ TEST_F(GlRendererTest, BlendedAndAdditiveSurfacesMixWithWhatIsBehind) {
         wall->meshSize = glm::vec3(20.0f);
         addMesh(MeshRenderer::Mesh::Sphere, {0, 0, 0}, makeMaterial(c.shader, c.color));
         ImageData image = frame();
-        EXPECT_TRUE(near(centre(image), c.expected)) << describe(centre(image));
-        EXPECT_TRUE(near(at(image, 2, 2), {0, 0, 1})) << describe(at(image, 2, 2));
+        EXPECT_TRUE(nearPixel(centre(image), c.expected)) << describe(centre(image));
+        EXPECT_TRUE(nearPixel(at(image, 2, 2), {0, 0, 1})) << describe(at(image, 2, 2));
     }
 }
 
@@ -241,9 +241,9 @@ TEST_F(GlRendererTest, TheOverlayDrawsOverTheSceneInsideItsClip) {
     const glm::vec2 corner[4] = {{80, 150}, {90, 150}, {90, 160}, {80, 160}};
     overlay_.addQuad(nullptr, corner, {0, 0, 1, 1}, {1, 1, 1, 0.5f});
     ImageData image = frame();
-    EXPECT_TRUE(near(at(image, kWidth / 2 - 2, kHeight / 2), {0, 1, 0}));
-    EXPECT_TRUE(near(at(image, kWidth / 2 + 2, kHeight / 2), {1, 0, 0}));
-    EXPECT_TRUE(near(at(image, 85, 155), (kBackground + glm::vec3(1.0f)) * 0.5f))
+    EXPECT_TRUE(nearPixel(at(image, kWidth / 2 - 2, kHeight / 2), {0, 1, 0}));
+    EXPECT_TRUE(nearPixel(at(image, kWidth / 2 + 2, kHeight / 2), {1, 0, 0}));
+    EXPECT_TRUE(nearPixel(at(image, 85, 155), (kBackground + glm::vec3(1.0f)) * 0.5f))
         << describe(at(image, 85, 155));
     // The frame stays opaque, as a screenshot of it should.
     EXPECT_EQ(at(image, 85, 155).a, 255);
@@ -256,14 +256,15 @@ TEST_F(GlRendererTest, APictureIsUploadedAgainOnlyWhenMarkedChanged) {
     }
     const glm::vec2 whole[4] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
     overlay_.addQuad(picture, whole, {0, 0, 1, 1}, {1, 1, 1, 1});
-    EXPECT_TRUE(near(centre(frame()), {1, 0, 0}));
+    EXPECT_TRUE(nearPixel(centre(frame()), {1, 0, 0}));
 
     for (int i = 0; i < 4; ++i) {
         picture->setPixel(i % 2, i / 2, {0, 0, 255, 255});
     }
-    EXPECT_TRUE(near(centre(frame()), {1, 0, 0})) << "the picture is sent once, not every frame";
+    EXPECT_TRUE(nearPixel(centre(frame()), {1, 0, 0}))
+        << "the picture is sent once, not every frame";
     picture->markChanged();
-    EXPECT_TRUE(near(centre(frame()), {0, 0, 1}));
+    EXPECT_TRUE(nearPixel(centre(frame()), {0, 0, 1}));
 }
 
 TEST_F(GlRendererTest, PictureRowsAndTextureCoordinatesKeepTheirOrientation) {
@@ -273,8 +274,8 @@ TEST_F(GlRendererTest, PictureRowsAndTextureCoordinatesKeepTheirOrientation) {
     const glm::vec2 whole[4] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
     overlay_.addQuad(picture, whole, {0, 0, 1, 1}, {1, 1, 1, 1});
     ImageData image = frame();
-    EXPECT_TRUE(near(at(image, 45, 150), {1, 0, 0})) << describe(at(image, 45, 150));
-    EXPECT_TRUE(near(at(image, 45, 10), {0, 0, 1})) << describe(at(image, 45, 10));
+    EXPECT_TRUE(nearPixel(at(image, 45, 150), {1, 0, 0})) << describe(at(image, 45, 150));
+    EXPECT_TRUE(nearPixel(at(image, 45, 10), {0, 0, 1})) << describe(at(image, 45, 10));
 }
 
 TEST_F(GlRendererTest, HiddenRenderersDrawNothing) {
@@ -310,7 +311,7 @@ TEST_F(GlRendererTest, ConvexHullsDrawAndFlatPointSetsDoNot) {
         addMesh(MeshRenderer::Mesh::Convex, {0, 0, 0}, makeMaterial("Unlit", {1, 0, 0, 1}));
     hull->convexPoints = {{-1, -1, -1}, {1, -1, -1}, {0, 1.5f, -1}, {0, 0, 1}};
     ImageData image = frame();
-    EXPECT_TRUE(near(centre(image), {1, 0, 0})) << describe(centre(image));
+    EXPECT_TRUE(nearPixel(centre(image), {1, 0, 0})) << describe(centre(image));
     EXPECT_EQ(stats().triangles, 4);
 
     hull->convexPoints = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
@@ -338,10 +339,10 @@ TEST_F(GlRendererTest, LinesDrawACameraFacingStripOfTheirWidthAndLoopsCloseUp) {
             glm::vec3 p = glm::round(camera->worldToScreenPoint(world));
             return at(image, static_cast<int>(p.x), static_cast<int>(p.y));
         };
-        EXPECT_TRUE(near(pixelAt({0, 2, 0}), {0, 1, 0})) << "the top";
+        EXPECT_TRUE(nearPixel(pixelAt({0, 2, 0}), {0, 1, 0})) << "the top";
         EXPECT_TRUE(isBackground(pixelAt({0, 2.5f, 0}))) << "above the top";
         EXPECT_TRUE(isBackground(pixelAt({0, 0, 0}))) << "inside";
-        EXPECT_EQ(near(pixelAt({0, -2, 0}), {0, 1, 0}), loop) << "the bottom";
+        EXPECT_EQ(nearPixel(pixelAt({0, -2, 0}), {0, 1, 0}), loop) << "the bottom";
     }
 }
 
@@ -385,13 +386,13 @@ TEST_F(GlRendererTest, ParticlesDrawAsBillboardsThatFadeAtTheEndOfTheirLives) {
     particle.startSize3D = glm::vec3(2.0f);
     particle.startColor = {255, 0, 0, 255};
     system->setParticles({particle});
-    EXPECT_TRUE(near(centre(frame()), {1, 0, 0}, 20)) << "a soft disc, solid at its middle";
+    EXPECT_TRUE(nearPixel(centre(frame()), {1, 0, 0}, 20)) << "a soft disc, solid at its middle";
 
     particle.startLifetime = 1.0f;
     particle.remainingLifetime = 0.01f;
     system->setParticles({particle});
     glm::u8vec4 fading = centre(frame());
-    EXPECT_TRUE(near(fading, kBackground, 12)) << describe(fading);
+    EXPECT_TRUE(nearPixel(fading, kBackground, 12)) << describe(fading);
 }
 
 // The particle beam: a row of stretched particles cut to the beam's reach, and gone once it
@@ -454,13 +455,13 @@ TEST_F(GlRendererTest, SpritesAreOrderedBySortingLayerBeforeDistance) {
     addSprite({0, 0, 5}, {0, 0, 1, 1}, "Foreground");
     SpriteRenderer* nearer = addSprite({0, 0, 0}, {1, 0, 0, 1}, "Default");
     ImageData image = frame();
-    EXPECT_TRUE(near(centre(image), {0, 0, 1})) << describe(centre(image));
+    EXPECT_TRUE(nearPixel(centre(image), {0, 0, 1})) << describe(centre(image));
     glm::ivec2 edge = glm::ivec2(glm::round(Camera::main()->worldToScreenPoint({0.0f, 0.7f, 0})));
     EXPECT_TRUE(isBackground(at(image, edge.x, edge.y)));
 
     nearer->sortingLayerName = "Foreground";
     image = frame();
-    EXPECT_TRUE(near(centre(image), {1, 0, 0})) << "same layer: the nearer draws last";
+    EXPECT_TRUE(nearPixel(centre(image), {1, 0, 0})) << "same layer: the nearer draws last";
     ImageData::clearCache();
 }
 
