@@ -176,31 +176,24 @@ TEST_F(TimerServiceTest, OneShotFiresOnTheFrameThatReachesItsDuration) {
 }
 
 TEST_F(TimerServiceTest, LoopedTimerKeepsItsOvershoot) {
-    // Over two seconds a 0.1 s loop completes twenty times whatever the frame length: each
-    // completion carries the time past the period into the next round.
+    // Over two seconds a 0.1 s loop completes twenty times whatever the frame length, the k-th
+    // time on the frame that reaches k periods: each completion carries the time past the period
+    // into the next round.
     for (float frame : kOddFrames) {
         SCOPED_TRACE(testing::Message() << "frame " << frame << " s");
-        int completions = 0;
         std::vector<int> firedOn;
+        std::vector<int> expected;
+        for (int k = 1; k <= 20; ++k) {
+            expected.push_back(firstFrameReaching(0.1 * k, frame));
+        }
         int n = 0;
         Timer timer = engine.timers().registerTimer(
-            0.1f,
-            [&] {
-                ++completions;
-                firedOn.push_back(n);
-            },
-            nullptr, true);
-        const int total = firstFrameReaching(2.0, frame);
-        for (n = 1; n <= total; ++n) {
+            0.1f, [&] { firedOn.push_back(n); }, nullptr, true);
+        for (n = 1; n <= expected.back(); ++n) {
             engine.tick(frame);
         }
         timer.cancel();
-        EXPECT_EQ(completions, 20);
-        // The k-th completion lands on the frame that reaches k periods.
-        for (std::size_t k = 0; k < firedOn.size(); ++k) {
-            EXPECT_EQ(firedOn[k], firstFrameReaching(0.1 * static_cast<double>(k + 1), frame))
-                << "completion " << k + 1;
-        }
+        EXPECT_EQ(firedOn, expected);
     }
 }
 

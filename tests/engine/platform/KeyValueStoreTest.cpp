@@ -557,8 +557,12 @@ std::string makeDamagedLastPages(const std::string& path) {
     }
     std::string bytes = readFile(path);
     EXPECT_GT(bytes.size(), 20 * kPage) << "the store should span many pages";
-    for (std::size_t i = bytes.size() - 2 * kPage; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<char>(0xA5);
+    // The cells of the last two pages, their headers left whole: SQLite still opens and reads the
+    // file, the check lists what is wrong, and some thirty keys read as absent.
+    for (std::size_t page = bytes.size() / kPage - 2; page < bytes.size() / kPage; ++page) {
+        for (std::size_t i = page * kPage + 1500; i < page * kPage + 3000; ++i) {
+            bytes[i] = static_cast<char>(0xA5);
+        }
     }
     writeFile(path, bytes);
     return bytes;
