@@ -33,10 +33,12 @@ const fs::path kGoldens = fs::path(GLINTMOOR_TEST_DATA_DIR) / "golden";
 const std::string kSolution =
     std::string(GLINTMOOR_SOURCE_CONTENT_DIR) + "/LevelSolutions/ALevel1_ICE.json";
 
-// A channel may move this much (another Mesa rounds differently) on at most kMaxOff of the
-// pixels before a picture counts as changed.
-constexpr int kChannelTolerance = 24;
-constexpr double kMaxOff = 0.01;
+// The renderer is deterministic on one Mesa: the goldens are drawn again to the bit on this
+// machine. The limits leave room for a little rounding of another Mesa (a channel may move this
+// much on at most kMaxOff of the pixels) and nothing more: a 60x60 object is 1% of a 450x800
+// frame, ten times the allowance.
+constexpr int kChannelTolerance = 8;
+constexpr double kMaxOff = 0.001;
 
 std::shared_ptr<ImageData> readPicture(const std::string& file) {
     std::string error;
@@ -45,38 +47,60 @@ std::shared_ptr<ImageData> readPicture(const std::string& file) {
     return picture;
 }
 
-bool differs(glm::u8vec4 a, glm::u8vec4 b) {
+int channelDifference(glm::u8vec4 a, glm::u8vec4 b) {
+    int largest = 0;
     for (int c = 0; c < 4; ++c) {
-        if (std::abs(int(a[c]) - int(b[c])) > kChannelTolerance) {
-            return true;
-        }
+        largest = std::max(largest, std::abs(int(a[c]) - int(b[c])));
     }
-    return false;
+    return largest;
 }
 
-// The share of pixels in [x0, x1) x [y0, y1) (rows from the top) that differ beyond the
-// tolerance; `marks` (same size), when given, is painted red there.
-double offShare(const ImageData& a, const ImageData& b, int x0, int y0, int x1, int y1,
-                ImageData* marks = nullptr) {
+// How two pictures differ over [x0, x1) x [y0, y1) (rows from the top): the share of pixels off
+// by more than the tolerance, and the largest difference of any channel anywhere in it.
+struct Difference {
+    double share = 0.0;
+    int largest = 0;
+    int changed = 0;  // pixels that differ at all
+};
+
+// `marks` (same size), when given, becomes a difference picture: the expected picture dimmed,
+// pixels off beyond the tolerance in red, smaller differences in yellow.
+Difference difference(const ImageData& a, const ImageData& b, int x0, int y0, int x1, int y1,
+                      ImageData* marks = nullptr) {
+    Difference d;
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, a.width());
     y1 = std::min(y1, a.height());
     if (x1 <= x0 || y1 <= y0) {
-        return 0.0;
+        return d;
     }
     int off = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            if (differs(a.pixel(x, y), b.pixel(x, y))) {
-                ++off;
-                if (marks != nullptr) {
-                    marks->setPixel(x, y, {255, 0, 0, 255});
-                }
+            const int delta = channelDifference(a.pixel(x, y), b.pixel(x, y));
+            d.largest = std::max(d.largest, delta);
+            d.changed += delta > 0;
+            off += delta > kChannelTolerance;
+            if (marks != nullptr) {
+                glm::u8vec4 p = b.pixel(x, y);
+                glm::u8vec4 mark = delta > kChannelTolerance ? glm::u8vec4(255, 0, 0, 255)
+                                   : delta > 0               ? glm::u8vec4(255, 255, 0, 255)
+                                               : glm::u8vec4(p.r / 4, p.g / 4, p.b / 4, 255);
+                marks->setPixel(x, y, mark);
             }
         }
     }
-    return static_cast<double>(off) / (static_cast<double>(x1 - x0) * (y1 - y0));
+    d.share = static_cast<double>(off) / (static_cast<double>(x1 - x0) * (y1 - y0));
+    return d;
+}
+
+bool withinLimits(const Difference& d) {
+    return d.share <= kMaxOff;
+}
+
+double offShare(const ImageData& a, const ImageData& b, int x0, int y0, int x1, int y1) {
+    return difference(a, b, x0, y0, x1, y1).share;
 }
 
 std::string refreshCommand() {
@@ -86,13 +110,46 @@ std::string refreshCommand() {
            " --gtest_filter='ScreenshotTest.*'";
 }
 
+std::string describe(const Difference& d) {
+    return std::to_string(d.changed) + " pixels changed, " + std::to_string(d.share * 100.0) +
+           "% by more than " + std::to_string(kChannelTolerance) + ", largest channel difference " +
+           std::to_string(d.largest);
+}
+
+// Writes the difference picture of `actual` against `expected` beside the kept pictures and
+// returns its path.
+std::string writeDifference(const ImageData& actual, const ImageData& expected,
+                            const std::string& name, Difference& d) {
+    const fs::path kept = kBuildDir / "screenshots";
+    fs::create_directories(kept);
+    ImageData marks = actual;
+    d = difference(actual, expected, 0, 0, actual.width(), actual.height(), &marks);
+    std::string ignored;
+    actual.writePng((kept / name).string(), ignored);
+    const fs::path diff = kept / ("diff-" + name);
+    marks.writePng(diff.string(), ignored);
+    return diff.string();
+}
+
 // Compares the picture in `actualFile` with the golden `name`, or makes it the golden when asked.
+// Either way a change shows: a difference picture is written and its path printed.
 void expectGolden(const std::string& actualFile, const std::string& name) {
     std::shared_ptr<ImageData> actual = readPicture(actualFile);
     ASSERT_NE(actual, nullptr);
     const fs::path golden = kGoldens / name;
     const char* update = std::getenv("GLINTMOOR_UPDATE_GOLDENS");
     if (update != nullptr && std::string(update) == "1") {
+        std::string error;
+        std::shared_ptr<ImageData> old =
+            fs::exists(golden) ? ImageData::readFile(golden.string(), error) : nullptr;
+        if (old && old->width() == actual->width() && old->height() == actual->height()) {
+            Difference d;
+            const std::string diff = writeDifference(*actual, *old, name, d);
+            std::cout << "[ golden   ] " << golden.string() << ": " << describe(d)
+                      << (d.changed > 0 ? "; the differences: " + diff : "") << "\n";
+        } else {
+            std::cout << "[ golden   ] " << golden.string() << ": new, or a new size\n";
+        }
         fs::create_directories(kGoldens);
         fs::copy_file(actualFile, golden, fs::copy_options::overwrite_existing);
         std::cout << "[ golden   ] wrote " << golden.string() << "\n";
@@ -102,24 +159,22 @@ void expectGolden(const std::string& actualFile, const std::string& name) {
         << "no golden picture " << golden.string() << "; make it with: " << refreshCommand();
     std::shared_ptr<ImageData> expected = readPicture(golden.string());
     ASSERT_NE(expected, nullptr);
-    const fs::path kept = kBuildDir / "screenshots";
-    fs::create_directories(kept);
-    const fs::path keptActual = kept / name;
     ASSERT_EQ(actual->width(), expected->width()) << golden.string();
     ASSERT_EQ(actual->height(), expected->height()) << golden.string();
-    ImageData marks = *actual;
-    const double share =
-        offShare(*actual, *expected, 0, 0, actual->width(), actual->height(), &marks);
-    if (share > kMaxOff) {
-        std::string ignored;
-        actual->writePng(keptActual.string(), ignored);
-        marks.writePng((kept / ("diff-" + name)).string(), ignored);
+    const Difference d = difference(*actual, *expected, 0, 0, actual->width(), actual->height());
+    if (d.changed == 0) {
+        return;
     }
-    EXPECT_LE(share, kMaxOff) << share * 100.0 << "% of the pixels differ from " << golden.string()
-                              << " by more than " << kChannelTolerance << "; the picture is "
-                              << keptActual.string() << ", the differences in red beside it; "
-                              << "if the change is meant, refresh the goldens: "
-                              << refreshCommand();
+    Difference written;
+    const std::string diff = writeDifference(*actual, *expected, name, written);
+    // Within the limits, but not the same picture: worth a line, since on this Mesa it should be.
+    std::cout << "[ golden   ] " << name << " differs from its golden: " << describe(d)
+              << "; the differences: " << diff << "\n";
+    EXPECT_TRUE(withinLimits(d)) << name << ": " << describe(d) << " (at most " << kMaxOff * 100.0
+                                 << "% may); the picture is " << (kBuildDir / "screenshots" / name)
+                                 << ", the differences in red in " << diff
+                                 << "; if the change is meant, refresh the goldens: "
+                                 << refreshCommand();
 }
 
 void expectShotLine(const ProgramRun& run, int frame, const std::string& file) {
@@ -350,6 +405,29 @@ TEST(ScreenshotTest, ADrawnBridgeAndACarriedCrateLookAsTheirGoldens) {
         expectShotLine(run, c.frame, shot);
         EXPECT_TRUE(eventsOf(run, "levelFailed").empty()) << run.out;
         expectGolden(shot, c.golden);
+    }
+}
+
+// What the limits must catch: an object of 60x60 pixels gone from a frame, wherever it was.
+TEST(ScreenshotTest, AMissingSixtyPixelSquareFailsTheComparison) {
+    std::shared_ptr<ImageData> golden = readPicture((kGoldens / "alevel1_ice.png").string());
+    ASSERT_NE(golden, nullptr);
+    EXPECT_TRUE(
+        withinLimits(difference(*golden, *golden, 0, 0, golden->width(), golden->height())));
+    for (glm::ivec2 corner :
+         {glm::ivec2(0, 0), glm::ivec2(golden->width() / 2, golden->height() / 2),
+          glm::ivec2(golden->width() - 60, golden->height() - 60)}) {
+        SCOPED_TRACE(testing::Message() << "square at " << corner.x << ", " << corner.y);
+        ImageData painted = *golden;
+        for (int y = corner.y; y < corner.y + 60; ++y) {
+            for (int x = corner.x; x < corner.x + 60; ++x) {
+                glm::u8vec4 p = golden->pixel(x, y);
+                painted.setPixel(x, y, glm::u8vec4(p.r ^ 0x80, p.g ^ 0x80, p.b ^ 0x80, 255));
+            }
+        }
+        const Difference d = difference(painted, *golden, 0, 0, golden->width(), golden->height());
+        EXPECT_EQ(d.changed, 3600);
+        EXPECT_FALSE(withinLimits(d)) << describe(d);
     }
 }
 

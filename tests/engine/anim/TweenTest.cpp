@@ -112,6 +112,23 @@ TEST_F(TweenTest, CompletesOnceAtItsEndAndCompletionsMayChainTweens) {
     EXPECT_EQ(engine.service<TweenManager>().activeCount(), 0u);
 }
 
+TEST_F(TweenTest, EndsOnTheFrameThatReachesItsDurationAtAnyFrameLength) {
+    // The game's 1/60 s and odd phone frame lengths, none of which sums exactly in float.
+    for (float frame : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 144.0f, 0.017f, 0.033f}) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame << " s");
+        Holder* h = holder();
+        h->tweenToCounting(1.0f, 1.0f).setEase(Ease::Linear);
+        const int due = static_cast<int>(std::ceil(1.0 / static_cast<double>(frame) - 1e-6));
+        engine.runFrames(due - 1, frame);
+        EXPECT_EQ(h->completions, 0);
+        EXPECT_LT(h->value, 1.0f);
+        engine.runFrames(1, frame);
+        EXPECT_EQ(h->completions, 1);
+        EXPECT_EQ(h->value, 1.0f) << "the last frame lands on the target itself";
+        Object::destroyImmediate(&h->gameObject());
+    }
+}
+
 TEST_F(TweenTest, DelayWaitsAndTheStartIsReadWhenItEnds) {
     Holder* h = holder();
     h->tweenTo(10.0f, 0.5f).setEase(Ease::Linear).setDelay(0.5f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -78,6 +79,26 @@ TEST_F(RoutineTest, EachWaitResumesOnTheRightFrame) {
         }
         EXPECT_EQ(resumedOn, c.resumesOnFrame);
         EXPECT_EQ(host->isRoutineRunning("r"), !c.resumesOnFrame.has_value());
+        Object::destroyImmediate(object);
+        journal.clear();
+    }
+}
+
+TEST_F(RoutineTest, SecondsWaitEndsOnTheFrameThatReachesIt) {
+    // The game's 1/60 s and odd phone frame lengths, none of which sums exactly in float.
+    for (float frame : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 144.0f, 0.017f, 0.033f}) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame << " s");
+        GameObject* object = GameObject::create("Host");
+        Recorder* host = record(object, "H");
+        host->startRoutine("r", waitOnce(Routine::seconds(1.0f), &journal, "r"));
+        std::optional<int> resumedOn;
+        for (int n = 1; n <= 200 && !resumedOn; ++n) {
+            engine.tick(frame);
+            if (std::count(journal.begin(), journal.end(), "r.end") > 0) {
+                resumedOn = n;
+            }
+        }
+        EXPECT_EQ(resumedOn, static_cast<int>(std::ceil(1.0 / static_cast<double>(frame) - 1e-6)));
         Object::destroyImmediate(object);
         journal.clear();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -146,6 +147,54 @@ TEST_F(TimerServiceTest, LoopedTimerRestartsAfterEachCompletion) {
     timer.cancel();
     frames(32);
     EXPECT_EQ(firedOn.size(), 4u);
+}
+
+// The game runs at 1/60 s, and phones deliver odd frame lengths; none of them sums exactly in
+// float, so these catch a timer that misses its frame by a rounding error or loses its overshoot.
+constexpr float kOddFrames[] = {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 144.0f, 0.017f, 0.033f};
+
+// The first frame whose end reaches `seconds`, counted in exact arithmetic.
+int firstFrameReaching(double seconds, float frame) {
+    return static_cast<int>(std::ceil(seconds / static_cast<double>(frame) - 1e-6));
+}
+
+TEST_F(TimerServiceTest, OneShotFiresOnTheFrameThatReachesItsDuration) {
+    for (float frame : kOddFrames) {
+        for (float duration : {1.0f, 0.5f, 0.1f}) {
+            SCOPED_TRACE(testing::Message()
+                         << "frame " << frame << " s, timer " << duration << " s");
+            std::optional<int> firedOn;
+            int n = 0;
+            Timer timer = engine.timers().registerTimer(duration, [&] { firedOn = n; });
+            for (n = 1; n <= 400 && !firedOn; ++n) {
+                engine.tick(frame);
+            }
+            EXPECT_EQ(firedOn, firstFrameReaching(duration, frame));
+            timer.cancel();
+        }
+    }
+}
+
+TEST_F(TimerServiceTest, LoopedTimerKeepsItsOvershoot) {
+    // Over two seconds a 0.1 s loop completes twenty times whatever the frame length, the k-th
+    // time on the frame that reaches k periods: each completion carries the time past the period
+    // into the next round.
+    for (float frame : kOddFrames) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame << " s");
+        std::vector<int> firedOn;
+        std::vector<int> expected;
+        for (int k = 1; k <= 20; ++k) {
+            expected.push_back(firstFrameReaching(0.1 * k, frame));
+        }
+        int n = 0;
+        Timer timer = engine.timers().registerTimer(
+            0.1f, [&] { firedOn.push_back(n); }, nullptr, true);
+        for (n = 1; n <= expected.back(); ++n) {
+            engine.tick(frame);
+        }
+        timer.cancel();
+        EXPECT_EQ(firedOn, expected);
+    }
 }
 
 TEST_F(TimerServiceTest, CallbacksMayRegisterAndCancelTimers) {

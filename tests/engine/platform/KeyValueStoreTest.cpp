@@ -544,6 +544,30 @@ std::string makeDamagedPage(const std::string& path) {
     return bytes;
 }
 
+// Damage far from the pages that opening reads anyway (the schema, the table's root): only a
+// full check of the file finds it, and without one the keys on those pages vanish unannounced.
+std::string makeDamagedLastPages(const std::string& path) {
+    constexpr std::size_t kPage = 4096;
+    {
+        KeyValueStore store(path);
+        for (int i = 0; i < 1000; ++i) {
+            store.setString("key" + std::to_string(i), std::string(100, 'v'));
+        }
+        store.setInt("coins", 77);
+    }
+    std::string bytes = readFile(path);
+    EXPECT_GT(bytes.size(), 20 * kPage) << "the store should span many pages";
+    // The cells of the last two pages, their headers left whole: SQLite still opens and reads the
+    // file, the check lists what is wrong, and some thirty keys read as absent.
+    for (std::size_t page = bytes.size() / kPage - 2; page < bytes.size() / kPage; ++page) {
+        for (std::size_t i = page * kPage + 1500; i < page * kPage + 3000; ++i) {
+            bytes[i] = static_cast<char>(0xA5);
+        }
+    }
+    writeFile(path, bytes);
+    return bytes;
+}
+
 class KeyValueStoreRecoveryTest : public KeyValueStoreTest,
                                   public ::testing::WithParamInterface<DamagedFile> {};
 
@@ -574,6 +598,7 @@ INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreRecoveryTest,
                                            DamagedFile{"ForeignSchema", makeForeignSchema},
                                            DamagedFile{"LooseTable", makeLooseTable},
                                            DamagedFile{"DamagedPage", makeDamagedPage},
+                                           DamagedFile{"DamagedLastPages", makeDamagedLastPages},
                                            DamagedFile{"RowsOutOfKeyOrder", makeRowsOutOfKeyOrder}),
                          damagedFileName);
 
@@ -595,6 +620,34 @@ TEST_F(KeyValueStoreTest, DamagedFilesNeverOverwriteEarlierOnesAndTakeTheirSidec
     EXPECT_EQ(readFile(path + ".damaged-2/prefs.db").substr(0, 6), "second");
     KeyValueStore store(path);
     EXPECT_EQ(store.getInt("fresh"), 1);
+}
+
+// When the damaged file cannot be moved, nothing may overwrite it: the run goes on in memory,
+// says so, and the next start that can move it aside finds every byte of it.
+TEST_F(KeyValueStoreTest, ADamagedFileThatCannotBeMovedAsideIsLeftUntouched) {
+    const std::string original = makeDamagedLastPages(path);
+    // A plain file under the staging folder's name stops the set-aside at its first step.
+    writeFile(KeyValueStore::stagingFolder(path), "in the way");
+    {
+        LogCapture log;
+        KeyValueStore store(path);
+        EXPECT_TRUE(log.hasErrorMentioning("cannot be moved aside"));
+        EXPECT_FALSE(store.isPersistent());
+        EXPECT_FALSE(store.hasKey("coins")) << "a damaged file is never read as the save";
+        int told = 0;
+        store.setUnsavedListener([&] { ++told; });
+        store.setInt("coins", 5);
+        EXPECT_EQ(store.getInt("coins"), 5);
+        EXPECT_TRUE(store.hasUnsavedWrites());
+        EXPECT_EQ(told, 1) << "the player is told progress is not being kept";
+    }
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+
+    fs::remove(KeyValueStore::stagingFolder(path));
+    KeyValueStore store(path);
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(readFile(path + ".damaged-1/prefs.db"), original);
 }
 
 // A kill can stop setting a damaged store aside after any of its steps; the next start finishes

@@ -104,6 +104,38 @@ TEST_F(InputRouterTest, ATouchBesideEveryColliderReachesOnlyTheSurface) {
     EXPECT_EQ(journal[1].rfind("surface.up", 0), 0u);
 }
 
+// Phones drop a release now and then; the next touch-down must end the old touch first, where
+// the finger was last seen, or the pressed object and the surface stay pressed for good.
+TEST_F(InputRouterTest, ATouchDownWhoseReleaseWasLostIsEndedByTheNextOne) {
+    glm::vec2 onBox = screenOf({0.0f, 0.0f, 0.0f});
+    glm::vec2 away = screenOf({3.0f, 3.0f, 0.0f});
+    auto at = [](glm::vec2 p) {
+        return "@" + std::to_string(static_cast<int>(p.x)) + "," +
+               std::to_string(static_cast<int>(p.y));
+    };
+    struct Case {
+        const char* name;
+        bool sameFrame;  // the second down arrives in the same batch as the first
+    };
+    for (const Case c : {Case{"on a later frame", false}, Case{"in the same frame", true}}) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        Input::queuePointerDown(onBox);
+        if (!c.sameFrame) {
+            engine.runFrames(1);
+            EXPECT_EQ(router.pressedObject(), GameObject::find("Box"));
+        }
+        Input::queuePointerDown(away);
+        Input::queuePointerUp(away);
+        engine.runFrames(1);
+        EXPECT_EQ(journal, (Strings{"box.mouseDown", "box2.mouseDown", "surface.down" + at(onBox),
+                                    "box.mouseUp", "box2.mouseUp", "surface.up" + at(onBox),
+                                    "surface.down" + at(away), "surface.up" + at(away)}));
+        EXPECT_FALSE(Input::isPointerDown());
+        EXPECT_EQ(router.pressedObject(), nullptr);
+    }
+}
+
 TEST_F(InputRouterTest, MovesWithTheFingerUpDragNothing) {
     Input::queuePointerMove({10.0f, 10.0f});
     engine.runFrames(1);

@@ -85,6 +85,20 @@ TEST_F(UiPointerTest, TheTopmostCanvasWinsAndAGraphicWithoutAControlStillBlocks)
     EXPECT_EQ(journal, (Strings{"Over.click", "Under.click", "surface.down", "surface.up"}));
 }
 
+TEST_F(UiPointerTest, AButtonWhoseReleaseWasLostLetsTheNextTouchThrough) {
+    button("B", canvas("C", 0), {0, 0, 500, 500});
+    Input::queuePointerDown({100, 100});
+    engine.runFrames(1);
+    // The release never comes; the next touch lands outside the interface.
+    tap({800, 1500});
+    tap({800, 1500});
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_EQ(Strings(journal.end() - 4, journal.end()),
+              (Strings{"surface.down", "surface.up", "surface.down", "surface.up"}))
+        << "the interface let go of the finger";
+    EXPECT_FALSE(Input::isPointerDown());
+}
+
 TEST_F(UiPointerTest, ANestedCanvasTakesTouchesByItsOwnOrder) {
     GameObject* low = canvas("Low", 0);
     GameObject* mid = canvas("Mid", 3);

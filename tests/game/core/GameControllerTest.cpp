@@ -10,6 +10,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
+#include "game/core/RemoteConfig.h"
 #include "game/core/SceneAnimCoverManager.h"
 #include "game/core/SceneAnimCoverManager2.h"
 #include "game/level_objects/Door.h"
@@ -298,6 +299,52 @@ TEST_F(GameControllerTest, TheLastSmallLevelOfARunOpensTheWinDialogWithTheRunsCo
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->bonusCoinCount, 30) << "this scene's coins and the earlier ones of the run";
     EXPECT_EQ(GameController::totalBonusCoinCount, 0);
+}
+
+// A run is played the way the home screen starts it and the levels end it: only the win dialog
+// moves the hand's counter on, so a won run resumes after itself and a failed one replays.
+TEST_F(GameControllerTest, RunsResumeFromTheCounterTheWinDialogSaved) {
+    pastTheTutorials();
+    PrefManager::setCurrentLevel(1);
+    LevelManager& levels = LevelManager::Instance();
+    levels.levelInfo[HandType::ICE] = {11, 12, 21};
+    const int length = RemoteConfig::Instance()->smallLevelCount;
+    ASSERT_EQ(length, 2);
+    startLevel();
+
+    // Plays one run to its end: every small level won, or the last one failed.
+    auto playRun = [&](bool won) {
+        std::vector<std::string> played;
+        levels.finishSmallLevelCount = 0;
+        EXPECT_TRUE(levels.goToLevel(true));
+        for (int i = 0; i < length; ++i) {
+            seconds(2.0f);
+            GameController* controller = GameController::current();
+            if (controller == nullptr) {
+                ADD_FAILURE() << "no level after " << played.size() << " scenes";
+                break;
+            }
+            played.push_back(engine.scenes().activeScene().name());
+            const bool last = i + 1 == length;
+            last && !won ? controller->onFail() : controller->onWin();
+        }
+        frames(1);
+        EXPECT_TRUE(DialogController::instance && DialogController::instance->current);
+        return played;
+    };
+
+    using Scenes = std::vector<std::string>;
+    EXPECT_EQ(playRun(true), (Scenes{"ALevel21", "ALevel11"}));
+    EXPECT_EQ(PrefManager::getSmallLevel("ICE"), 4);
+    EXPECT_EQ(PrefManager::getCurrentLevel(), 2);
+    EXPECT_EQ(playRun(false), (Scenes{"ALevel12", "ALevel21"}));
+    EXPECT_EQ(PrefManager::getSmallLevel("ICE"), 4) << "a failed run moves nothing on";
+    EXPECT_EQ(PrefManager::getCurrentLevel(), 2);
+    EXPECT_EQ(playRun(true), (Scenes{"ALevel12", "ALevel21"}));
+    EXPECT_EQ(PrefManager::getSmallLevel("ICE"), 6);
+    EXPECT_EQ(PrefManager::getCurrentLevel(), 3);
+    EXPECT_EQ(playRun(true), (Scenes{"ALevel11", "ALevel12"}));
+    EXPECT_EQ(PrefManager::getSmallLevel("FIRE"), 0) << "each hand keeps its own counter";
 }
 
 TEST_F(GameControllerTest, ABonusSceneWinOpensTheWinDialogAtOnce) {

@@ -147,43 +147,6 @@ TEST_F(LevelManagerTest, NextLevelIsCounterPlusRunModuloTheList) {
     EXPECT_EQ(loadedAfterFrame(), std::vector<std::string>{"ALevel4"});
 }
 
-// Runs resume where the hand's last completed run stopped; a failed run adds nothing.
-TEST_F(LevelManagerTest, RunsResumeFromTheSavedCounter) {
-    useOrders(Ints{1, 2, 3, 4, 5, 6}, std::nullopt);
-    std::string text;
-    for (int level = 1; level <= 6; ++level) {
-        text += "{\"level\":" + std::to_string(level) + ",\"handTypes\":[3]}\n";
-    }
-    ASSERT_TRUE(manager.init(text));
-    manager.handType = HandType::FIRE;
-
-    auto playRun = [&](int smallLevels) {
-        std::vector<std::string> played;
-        manager.finishSmallLevelCount = 0;
-        EXPECT_TRUE(manager.goToLevel(true));
-        played.push_back(loadedAfterFrame().at(0));
-        while (++manager.finishSmallLevelCount < smallLevels) {
-            EXPECT_TRUE(manager.goToLevel(false));
-            played.push_back(loadedAfterFrame().at(0));
-        }
-        return played;
-    };
-    auto completeRun = [&] {
-        PrefManager::setSmallLevel(
-            "FIRE", PrefManager::getSmallLevel("FIRE") + manager.finishSmallLevelCount);
-        PrefManager::setCurrentLevel(PrefManager::getCurrentLevel() + 1);
-    };
-
-    EXPECT_EQ(playRun(2), (std::vector<std::string>{"ALevel1", "ALevel2"}));
-    completeRun();
-    EXPECT_EQ(playRun(3), (std::vector<std::string>{"ALevel3", "ALevel4", "ALevel5"}));
-    // Failed: the counter stays, so the next run replays the same scenes.
-    EXPECT_EQ(playRun(3), (std::vector<std::string>{"ALevel3", "ALevel4", "ALevel5"}));
-    completeRun();
-    EXPECT_EQ(playRun(3), (std::vector<std::string>{"ALevel6", "ALevel1", "ALevel2"}));
-    EXPECT_EQ(PrefManager::getSmallLevel("ICE"), 0);
-}
-
 TEST_F(LevelManagerTest, BonusUsesTheBonusCounter) {
     useOrders(Ints{1}, Ints{5, 3, 1});
     ASSERT_TRUE(

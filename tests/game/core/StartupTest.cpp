@@ -1,23 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "game/core/LoadingController.h"
 #include "game/core/PrefManager.h"
-#include "game/core/Util.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {
 namespace {
 
-// The device reports no network unless a test serves the document itself.
+// Half a second before local midnight at UTC+8, so that a day read from anywhere but the
+// game's clock shows.
+constexpr std::int64_t kInstallDay = 20833;
+constexpr std::int64_t kUtcOffset = 8 * 3600;
+constexpr double kLastHalfSecondOfTheDay =
+    static_cast<double>((kInstallDay + 1) * 86400 - kUtcOffset) - 0.5;
+
+// The device reports no network unless a test serves the document itself; the local clock is
+// the virtual one and moves only when a test moves it.
 class StartupTest : public LevelFixture {
 protected:
+    StartupTest() { Clock::useVirtual(kLastHalfSecondOfTheDay, kUtcOffset); }
+    ~StartupTest() override { Clock::useSystem(); }
+
     ScopedEnv offline_{"GLINTMOOR_NET_OFFLINE", "1"};
 };
 
@@ -42,7 +54,7 @@ TEST_F(StartupTest, FirstStartStoresVersionAndInstallDayAndOpensComposeAfterASec
     frames(1);
     EXPECT_EQ(store.getString(LoadingController::versionKey), "1.0.0");
     EXPECT_TRUE(store.hasKey("UserInstallTime"));
-    EXPECT_EQ(PrefManager::getUserInstallTime(), Util::GetCurrentTimeInDays());
+    EXPECT_EQ(PrefManager::getUserInstallTime(), kInstallDay);
     EXPECT_TRUE(log.contains("vrd 无网络,不加载云配")) << log.joined();
 
     // Without network the refresh is over at once; the minimum wait still holds the screen.

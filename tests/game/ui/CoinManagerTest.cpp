@@ -67,6 +67,17 @@ TEST_F(CoinManagerTest, APayoutMadeWhileTimeIsFrozenLandsOnlyOnceTimeRunsAgain) 
     }
 }
 
+// At the game's own 1/60 s the payout's 0.8333333 s are exactly fifty frames, which float sums
+// reach only within a rounding error.
+TEST_F(CoinManagerTest, AtTheGamesFrameRateTheBalanceRisesOnTheFiftiethFrame) {
+    ASSERT_NE(coins, nullptr);
+    coins->addCoin(50, nullptr);
+    engine.runFrames(49, 1.0f / 60.0f);
+    EXPECT_EQ(PrefManager::getcoin(), 0);
+    engine.runFrames(1, 1.0f / 60.0f);
+    EXPECT_EQ(PrefManager::getcoin(), 50);
+}
+
 TEST_F(CoinManagerTest, TwoPayoutsBothLandAndTheFirstToLandPutsTheEffectAway) {
     ASSERT_NE(coins, nullptr);
     coins->addCoin(30, nullptr);
