@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/Ease.h"
+#include "engine/anim/Tween.h"
 #include "engine/anim/TweenManager.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
@@ -21,6 +24,7 @@
 #include "engine/sdk/AdMediationSdk.h"
 #include "engine/sdk/MeshSlicer.h"
 #include "engine/ui/InputRouter.h"
+#include "tests/engine/anim/AnimFixture.h"
 #include "tests/engine/core/EngineFixture.h"
 
 namespace glintmoor {
@@ -110,6 +114,21 @@ TEST_F(FrameOrderTest, EngineSystemsTakeTheirSlotsWhenCreatedInReverse) {
     EXPECT_EQ(names(engine.hookSlots(Engine::Hook::PhysicsStep)), (Journal{"Physics"}));
     EXPECT_EQ(names(engine.hookSlots(Engine::Hook::Render)), (Journal{"AdDelivery"}));
     engine.runFrames(3, kFrame);
+}
+
+using FrameOrderAnimTest = AnimFixture;
+
+TEST_F(FrameOrderAnimTest, ATweenShowsOverAnAnimatedPoseWhicheverSystemCameFirst) {
+    // The tweens' system exists before the animators' here, the reverse of their frame order.
+    engine.service<TweenManager>();
+    Animator* animator = cover("Cover");  // poses its panel at y = 10 every frame
+    frames(2);
+    ASSERT_FLOAT_EQ(panelY(animator), 10.0f);
+
+    Transform* panel = animator->transform().find("Panel");
+    Tween::moveLocal(*panel, glm::vec3(0.0f, 2.0f, 0.0f), 1.0f).setEase(Ease::Linear);
+    frames(32);  // half way
+    EXPECT_NEAR(panelY(animator), 6.0f, 0.1f);
 }
 
 // The comment above Engine::tick is where people read the frame order: it must name every slot,
