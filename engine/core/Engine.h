@@ -35,7 +35,8 @@ public:
     enum class Hook { Input, Update, PhysicsStep, Render };
     // Every engine system's place in the frame, in the order the frame runs them (the comment
     // above tick lists the same order and why). Hooks run in this order whichever system was
-    // created first, so a frame never depends on which level happened to be loaded before.
+    // created first, so a frame never depends on which level happened to be loaded before. The
+    // slots are grouped by phase, in phase order: phaseOf relies on it.
     enum class FrameSlot {
         InputRouter,  // Input
         WebClient,    // Input
@@ -160,6 +161,7 @@ private:
     void teardownObject(GameObject& object);
     void teardownComponent(Component& component, bool removeFromOwner);
     void runHooks(Hook hook, float delta);
+    void runPass(FrameHook hook, void (Component::*function)());
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
@@ -173,8 +175,6 @@ private:
     RoutineScheduler routines_;
     SceneManager scenes_;
 
-    void runPass(FrameHook hook, void (Component::*function)());
-
     struct HookEntry {
         std::size_t id;
         FrameSlot slot;
@@ -182,8 +182,8 @@ private:
     };
     // Kept sorted by slot, which also groups them by phase.
     std::vector<HookEntry> hooks_;
-    // Per-frame hook: the components whose class overrides it, in creation order. Teardown
-    // leaves a null that compaction sweeps at the end of the frame, as in components_.
+    // One list per per-frame hook: the components whose class overrides it, in creation order.
+    // Teardown leaves a null that compaction sweeps at the end of the frame, as in components_.
     std::array<std::vector<Component*>, kFrameHookCount> frameLists_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     std::size_t nextHookId_ = 1;
