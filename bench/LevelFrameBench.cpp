@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bench/BusiestLevel.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -40,6 +41,14 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
         engine.tick(kFrame);
     }
     state.SetLabel(busiest.scene + ", " + std::to_string(engine.objectCount()) + " objects");
+    // How many of the components each per-frame pass visits: only those that override it.
+    std::size_t components = 0;
+    engine.forEachComponent([&components](const Component&) { ++components; });
+    state.counters["components"] = static_cast<double>(components);
+    state.counters["update"] = static_cast<double>(engine.frameListSize(FrameHook::Update));
+    state.counters["fixedUpdate"] =
+        static_cast<double>(engine.frameListSize(FrameHook::FixedUpdate));
+    state.counters["lateUpdate"] = static_cast<double>(engine.frameListSize(FrameHook::LateUpdate));
 }
 BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
 

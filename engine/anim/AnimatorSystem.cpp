@@ -7,7 +7,8 @@
 namespace glintmoor {
 
 AnimatorSystem::AnimatorSystem() {
-    hook_ = Engine::current().addHook(Engine::Hook::Update, [this](float delta) { step(delta); });
+    hook_ = Engine::current().addHook(Engine::FrameSlot::Animators,
+                                      [this](float delta) { step(delta); });
 }
 
 AnimatorSystem::~AnimatorSystem() {

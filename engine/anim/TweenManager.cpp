@@ -19,7 +19,8 @@ void release(Tween::State& state) {
 }  // namespace
 
 TweenManager::TweenManager() {
-    hook_ = Engine::current().addHook(Engine::Hook::Update, [this](float delta) { step(delta); });
+    hook_ =
+        Engine::current().addHook(Engine::FrameSlot::Tweens, [this](float delta) { step(delta); });
 }
 
 TweenManager::~TweenManager() {

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
+#include "engine/core/FrameHook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Timer.h"
@@ -66,18 +73,76 @@ public:
     virtual void onMouseDown() {}
     virtual void onMouseUp() {}
 
+    // The per-frame hooks T overrides, as frameHookBit flags. A hook counts as overridden unless
+    // the name T sees is plainly Component's own: one declared in T or a base between, or one the
+    // check cannot see (private, overloaded), keeps the component in the list, so a mistake here
+    // only costs a call, never skips one.
+    template <class T>
+    static constexpr std::uint8_t frameHooksOf() {
+        static_assert(std::is_base_of_v<Component, T>);
+        std::uint8_t hooks = 0;
+        if (!inheritsUpdate<T>()) {
+            hooks |= frameHookBit(FrameHook::Update);
+        }
+        if (!inheritsFixedUpdate<T>()) {
+            hooks |= frameHookBit(FrameHook::FixedUpdate);
+        }
+        if (!inheritsLateUpdate<T>()) {
+            hooks |= frameHookBit(FrameHook::LateUpdate);
+        }
+        return hooks;
+    }
+
+    // Makes a T that knows which per-frame hooks it overrides. Components made any other way are
+    // called for all three.
+    template <class T, class... Args>
+    static std::unique_ptr<T> makeComponent(Args&&... args) {
+        auto made = std::make_unique<T>(std::forward<Args>(args)...);
+        made->frameHooks_ = frameHooksOf<T>();
+        return made;
+    }
+
 protected:
     Component();
 
 private:
     friend class GameObject;
     friend class Engine;
+
+    using OwnHookPointer = void (Component::*)();
+
+    // True when the hook T names is Component's own: naming a hook that T or a base between
+    // overrides gives a pointer to a member of that class, a different type.
+    template <class T>
+    static constexpr bool inheritsUpdate() {
+        if constexpr (requires { &T::update; }) {
+            return std::is_same_v<decltype(&T::update), OwnHookPointer>;
+        }
+        return false;
+    }
+    template <class T>
+    static constexpr bool inheritsFixedUpdate() {
+        if constexpr (requires { &T::fixedUpdate; }) {
+            return std::is_same_v<decltype(&T::fixedUpdate), OwnHookPointer>;
+        }
+        return false;
+    }
+    template <class T>
+    static constexpr bool inheritsLateUpdate() {
+        if constexpr (requires { &T::lateUpdate; }) {
+            return std::is_same_v<decltype(&T::lateUpdate), OwnHookPointer>;
+        }
+        return false;
+    }
+
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool tornDown_ = false;  // destroy hooks have run; only the memory is left to free
     std::size_t engineIndex_ = 0;
+    std::uint8_t frameHooks_ = kAllFrameHooks;
+    std::array<std::size_t, kFrameHookCount> frameIndex_{};
 };
 
 }  // namespace glintmoor

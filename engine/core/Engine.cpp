@@ -49,17 +49,28 @@ Engine* Engine::currentOrNull() {
     return gCurrent;
 }
 
-// The frame, in this order:
-//   1. input and touch routing (Hook::Input);
+// The frame, in this order. Within a phase the engine's systems run in FrameSlot order (named in
+// brackets), whichever of them was created first; components run in creation order, each pass
+// only over the components whose class overrides that hook.
+//   1. input (Hook::Input): [InputRouter] routes the touches first, so that everything after
+//      sees this frame's fingers; then [WebClient] hands over the finished web requests;
 //   2. actions posted to the main thread, due timers, routines whose wait is over;
-//   3. start hooks of new components, per-frame updates, then Hook::Update (tweens, animators);
+//   3. start hooks of new components, update, then Hook::Update:
+//      [AdMediation] makes the ad SDK's decisions (their effects arrive through the main thread
+//      next frame); [Animators] pose their objects and fire animation events; [Tweens] step
+//      after them, so a tween shows over an animated pose and one started by an animation event
+//      moves in the same frame; [Audio] counts this frame's time on every voice, those just
+//      started by tweens and events included; [Particles] simulate from the emitters' final
+//      places for the frame; [MeshSlicer] reveals the parts of the cuts asked for last frame,
+//      just before they enter the physics step;
 //   4. physics steps at a fixed 0.02 s of game time (none while the time scale is 0), each a
-//      fixedUpdate pass followed by Hook::PhysicsStep, which steps the world and delivers the
-//      contact and trigger callbacks;
-//   5. after-update hooks;
+//      fixedUpdate pass followed by Hook::PhysicsStep: [Physics] steps the world and delivers
+//      the contact and trigger callbacks;
+//   5. lateUpdate;
 //   6. destruction of everything destroyed during the frame;
 //   7. a scene load requested during the frame;
-//   8. rendering (Hook::Render).
+//   8. rendering (Hook::Render): [AdDelivery] catches up with the ad SDK's delivery thread, so
+//      no notification is left half told when the frame is drawn.
 void Engine::tick(float realDelta) {
     ++frameCount_;
     unscaledDeltaTime_ = std::max(0.0f, realDelta);
@@ -74,13 +85,7 @@ void Engine::tick(float realDelta) {
     routines_.step(deltaTime_, unscaledDeltaTime_, frameCount_);
 
     runStarts();
-    std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) {
-            c->update();
-        }
-    }
+    runPass(FrameHook::Update, &Component::update);
     runHooks(Hook::Update, deltaTime_);
 
     fixedAccumulator_ += deltaTime_;
@@ -89,13 +94,7 @@ void Engine::tick(float realDelta) {
     int steps = 0;
     while (stepDue() && steps < kMaxStepsPerFrame) {
         inFixedStep_ = true;
-        count = components_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
-            if (c != nullptr && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) {
-                c->fixedUpdate();
-            }
-        }
+        runPass(FrameHook::FixedUpdate, &Component::fixedUpdate);
         runHooks(Hook::PhysicsStep, kFixedDeltaTime);
         inFixedStep_ = false;
         fixedAccumulator_ -= kFixedDeltaTime;
@@ -106,13 +105,7 @@ void Engine::tick(float realDelta) {
         fixedAccumulator_ = 0.0f;
     }
 
-    count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) {
-            c->lateUpdate();
-        }
-    }
+    runPass(FrameHook::LateUpdate, &Component::lateUpdate);
 
     flushDestroyed();
     if (scenes_.hasPendingLoad()) {
@@ -123,15 +116,57 @@ void Engine::tick(float realDelta) {
     runHooks(Hook::Render, unscaledDeltaTime_);
 }
 
+void Engine::runPass(FrameHook hook, void (Component::*function)()) {
+    const std::vector<Component*>& list = frameLists_[static_cast<std::size_t>(hook)];
+    // Components added during the pass wait for the next one; the list may grow meanwhile, so
+    // index it rather than hold iterators.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c != nullptr && c->started_ && !c->isDestroying() && c->isActiveAndEnabled()) {
+            (c->*function)();
+        }
+    }
+}
+
 void Engine::runFrames(int frames, float realDelta) {
     for (int i = 0; i < frames; ++i) {
         tick(realDelta);
     }
 }
 
-std::size_t Engine::addHook(Hook hook, HookFunction function) {
+const char* Engine::frameSlotName(FrameSlot slot) {
+    switch (slot) {
+        case FrameSlot::InputRouter:
+            return "InputRouter";
+        case FrameSlot::WebClient:
+            return "WebClient";
+        case FrameSlot::AdMediation:
+            return "AdMediation";
+        case FrameSlot::Animators:
+            return "Animators";
+        case FrameSlot::Tweens:
+            return "Tweens";
+        case FrameSlot::Audio:
+            return "Audio";
+        case FrameSlot::Particles:
+            return "Particles";
+        case FrameSlot::MeshSlicer:
+            return "MeshSlicer";
+        case FrameSlot::Physics:
+            return "Physics";
+        case FrameSlot::AdDelivery:
+            return "AdDelivery";
+    }
+    return "?";
+}
+
+std::size_t Engine::addHook(FrameSlot slot, HookFunction function) {
     std::size_t id = nextHookId_++;
-    hooks_.push_back({id, hook, std::move(function)});
+    // After every hook of the same slot, so hooks sharing one keep the order they were added in.
+    auto at = std::upper_bound(hooks_.begin(), hooks_.end(), slot,
+                               [](FrameSlot s, const HookEntry& e) { return s < e.slot; });
+    hooks_.insert(at, {id, slot, std::move(function)});
     return id;
 }
 
@@ -139,16 +174,31 @@ void Engine::removeHook(std::size_t id) {
     std::erase_if(hooks_, [id](const HookEntry& e) { return e.id == id; });
 }
 
+std::vector<Engine::FrameSlot> Engine::hookSlots(Hook phase) const {
+    std::vector<FrameSlot> slots;
+    for (const auto& e : hooks_) {
+        if (phaseOf(e.slot) == phase) {
+            slots.push_back(e.slot);
+        }
+    }
+    return slots;
+}
+
 void Engine::runHooks(Hook hook, float delta) {
+    // A copy: a hook may add or remove hooks, which then take effect from the next phase.
     std::vector<HookFunction> run;
     for (const auto& e : hooks_) {
-        if (e.hook == hook) {
+        if (phaseOf(e.slot) == hook) {
             run.push_back(e.function);
         }
     }
     for (auto& f : run) {
         f(delta);
     }
+}
+
+std::size_t Engine::frameListSize(FrameHook hook) const {
+    return frameLists_[static_cast<std::size_t>(hook)].size();
 }
 
 void Engine::setTimeScale(float scale) {
@@ -202,6 +252,12 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
 void Engine::registerComponent(Component& component) {
     component.engineIndex_ = components_.size();
     components_.push_back(&component);
+    for (std::size_t h = 0; h < kFrameHookCount; ++h) {
+        if ((component.frameHooks_ & frameHookBit(static_cast<FrameHook>(h))) != 0) {
+            component.frameIndex_[h] = frameLists_[h].size();
+            frameLists_[h].push_back(&component);
+        }
+    }
     pendingStart_.emplace_back(&component);
     if (constructionDepth_ > 0) {
         pendingAwake_.emplace_back(&component);
@@ -309,6 +365,13 @@ void Engine::teardownComponent(Component& component, bool removeFromOwner) {
             components_[component.engineIndex_] = nullptr;
             needsCompaction_ = true;
         }
+        for (std::size_t h = 0; h < kFrameHookCount; ++h) {
+            std::vector<Component*>& list = frameLists_[h];
+            const std::size_t index = component.frameIndex_[h];
+            if (index < list.size() && list[index] == &component) {
+                list[index] = nullptr;
+            }
+        }
     }
     if (removeFromOwner) {
         auto& list = component.gameObject().components_;
@@ -379,6 +442,13 @@ void Engine::compact() {
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         components_[i]->engineIndex_ = i;
+    }
+    for (std::size_t h = 0; h < kFrameHookCount; ++h) {
+        std::vector<Component*>& list = frameLists_[h];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i]->frameIndex_[h] = i;
+        }
     }
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/FrameHook.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -29,7 +31,34 @@ public:
     // A long hitch (a debugger stop, a phone call) is not replayed as one huge step.
     static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
 
+    // The phases of the frame that engine systems hook into.
     enum class Hook { Input, Update, PhysicsStep, Render };
+    // Every engine system's place in the frame, in the order the frame runs them (the comment
+    // above tick lists the same order and why). Hooks run in this order whichever system was
+    // created first, so a frame never depends on which level happened to be loaded before. The
+    // slots are grouped by phase, in phase order: phaseOf relies on it.
+    enum class FrameSlot {
+        InputRouter,  // Input
+        WebClient,    // Input
+        AdMediation,  // Update
+        Animators,    // Update
+        Tweens,       // Update
+        Audio,        // Update
+        Particles,    // Update
+        MeshSlicer,   // Update
+        Physics,      // PhysicsStep
+        AdDelivery,   // Render
+    };
+    static constexpr Hook phaseOf(FrameSlot slot) {
+        if (slot <= FrameSlot::WebClient) {
+            return Hook::Input;
+        }
+        if (slot <= FrameSlot::MeshSlicer) {
+            return Hook::Update;
+        }
+        return slot == FrameSlot::Physics ? Hook::PhysicsStep : Hook::Render;
+    }
+    static const char* frameSlotName(FrameSlot slot);
     using HookFunction = std::function<void(float delta)>;
 
     Engine();
@@ -70,8 +99,14 @@ public:
         return nullptr;
     }
 
-    std::size_t addHook(Hook hook, HookFunction function);
+    // The phase follows from the slot. Several hooks in one slot run in the order they were added.
+    std::size_t addHook(FrameSlot slot, HookFunction function);
     void removeHook(std::size_t id);
+    // The slots of the hooks a phase runs, in the order it runs them.
+    std::vector<FrameSlot> hookSlots(Hook phase) const;
+
+    // How many components the per-frame list of `hook` holds (destroyed ones until the frame ends).
+    std::size_t frameListSize(FrameHook hook) const;
 
     float time() const { return time_; }
     float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
@@ -126,6 +161,7 @@ private:
     void teardownObject(GameObject& object);
     void teardownComponent(Component& component, bool removeFromOwner);
     void runHooks(Hook hook, float delta);
+    void runPass(FrameHook hook, void (Component::*function)());
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
@@ -141,10 +177,14 @@ private:
 
     struct HookEntry {
         std::size_t id;
-        Hook hook;
+        FrameSlot slot;
         HookFunction function;
     };
+    // Kept sorted by slot, which also groups them by phase.
     std::vector<HookEntry> hooks_;
+    // One list per per-frame hook: the components whose class overrides it, in creation order.
+    // Teardown leaves a null that compaction sweeps at the end of the frame, as in components_.
+    std::array<std::vector<Component*>, kFrameHookCount> frameLists_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     std::size_t nextHookId_ = 1;
 

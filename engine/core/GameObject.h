@@ -39,7 +39,7 @@ public:
 
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = Component::makeComponent<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         addComponent(std::move(component));
         return raw;

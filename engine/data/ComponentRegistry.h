@@ -113,7 +113,7 @@ public:
     Builder<C> add(const std::string& name) {
         Type& type = types_[name];
         type.name = name;
-        type.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+        type.create = [] { return std::unique_ptr<Component>(Component::makeComponent<C>()); };
         type.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
         type.fields.clear();
         type.methods.clear();

@@ -8,7 +8,8 @@
 namespace glintmoor {
 
 ParticleSimulation::ParticleSimulation() {
-    hook_ = Engine::current().addHook(Engine::Hook::Update, [this](float delta) { step(delta); });
+    hook_ = Engine::current().addHook(Engine::FrameSlot::Particles,
+                                      [this](float delta) { step(delta); });
 }
 
 ParticleSimulation::~ParticleSimulation() {

@@ -40,7 +40,7 @@ void sendTo(GameObject* object, F&& hook) {
 }  // namespace
 
 InputRouter::InputRouter() {
-    hook_ = Engine::current().addHook(Engine::Hook::Input, [this](float) { step(); });
+    hook_ = Engine::current().addHook(Engine::FrameSlot::InputRouter, [this](float) { step(); });
 }
 
 InputRouter::~InputRouter() {

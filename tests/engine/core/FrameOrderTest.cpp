@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/Ease.h"
+#include "engine/anim/Tween.h"
+#include "engine/anim/TweenManager.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/WebClient.h"
+#include "engine/render/ParticleSimulation.h"
+#include "engine/sdk/AdMediationSdk.h"
+#include "engine/sdk/MeshSlicer.h"
+#include "engine/ui/InputRouter.h"
+#include "tests/engine/anim/AnimFixture.h"
+#include "tests/engine/core/EngineFixture.h"
+
+namespace glintmoor {
+namespace {
+
+using Journal = std::vector<std::string>;
+using FrameOrderTest = EngineFixture;
+using Slot = Engine::FrameSlot;
+
+std::vector<Slot> allSlots() {
+    std::vector<Slot> slots;
+    for (int s = 0; s <= static_cast<int>(Slot::AdDelivery); ++s) {
+        slots.push_back(static_cast<Slot>(s));
+    }
+    return slots;
+}
+
+Journal names(const std::vector<Slot>& slots) {
+    Journal out;
+    for (Slot s : slots) {
+        out.push_back(Engine::frameSlotName(s));
+    }
+    return out;
+}
+
+// Per-frame hook overrides of every shape the engine has to tell apart.
+struct Inert : Component {};
+struct Mover : Component {
+    int updates = 0;
+    void update() override { ++updates; }
+};
+struct FastMover : Mover {};
+class Settler : public Component {
+public:
+    int lates = 0;
+
+private:
+    void lateUpdate() override { ++lates; }
+};
+
+TEST_F(FrameOrderTest, EachPhaseRunsItsSystemsInSlotOrderWhicheverWasAddedFirst) {
+    record(GameObject::create("C"), "C")->journalsFixedSteps = true;
+    engine.tick(0.02f);
+    take();
+    std::vector<Slot> reversed = allSlots();
+    std::reverse(reversed.begin(), reversed.end());
+    for (Slot s : reversed) {
+        engine.addHook(s, [this, s](float) { journal.push_back(Engine::frameSlotName(s)); });
+    }
+
+    engine.tick(0.02f);  // one physics step
+    EXPECT_EQ(take(), (Journal{"InputRouter", "WebClient", "C.update", "AdMediation", "Animators",
+                               "Tweens", "Audio", "Particles", "MeshSlicer", "C.fixedUpdate",
+                               "Physics", "C.lateUpdate", "AdDelivery"}));
+}
+
+TEST_F(FrameOrderTest, HooksSharingASlotKeepTheOrderTheyWereAddedIn) {
+    auto note = [this](const char* label) {
+        return [this, label](float) { journal.push_back(label); };
+    };
+    engine.addHook(Slot::Particles, note("particles"));
+    engine.addHook(Slot::Tweens, note("tweens 1"));
+    std::size_t second = engine.addHook(Slot::Tweens, note("tweens 2"));
+    engine.addHook(Slot::Tweens, note("tweens 3"));
+    engine.tick(kFrame);
+    EXPECT_EQ(take(), (Journal{"tweens 1", "tweens 2", "tweens 3", "particles"}));
+
+    engine.removeHook(second);
+    engine.tick(kFrame);
+    EXPECT_EQ(take(), (Journal{"tweens 1", "tweens 3", "particles"}));
+}
+
+TEST_F(FrameOrderTest, EngineSystemsTakeTheirSlotsWhenCreatedInReverse) {
+    engine.service<MeshSlicer>();
+    engine.service<ParticleSimulation>();
+    engine.service<AudioMixer>();
+    engine.service<TweenManager>();
+    engine.service<AnimatorSystem>();
+    engine.service<AdMediationSdk>();
+    engine.service<PhysicsWorld>();
+    engine.service<WebClient>();
+    engine.service<InputRouter>();
+
+    EXPECT_EQ(names(engine.hookSlots(Engine::Hook::Input)), (Journal{"InputRouter", "WebClient"}));
+    EXPECT_EQ(names(engine.hookSlots(Engine::Hook::Update)),
+              (Journal{"AdMediation", "Animators", "Tweens", "Audio", "Particles", "MeshSlicer"}));
+    EXPECT_EQ(names(engine.hookSlots(Engine::Hook::PhysicsStep)), (Journal{"Physics"}));
+    EXPECT_EQ(names(engine.hookSlots(Engine::Hook::Render)), (Journal{"AdDelivery"}));
+    engine.runFrames(3, kFrame);
+}
+
+using FrameOrderAnimTest = AnimFixture;
+
+TEST_F(FrameOrderAnimTest, ATweenShowsOverAnAnimatedPoseWhicheverSystemCameFirst) {
+    // The tweens' system exists before the animators' here, the reverse of their frame order.
+    engine.service<TweenManager>();
+    Animator* animator = cover("Cover");  // poses its panel at y = 10 every frame
+    frames(2);
+    ASSERT_FLOAT_EQ(panelY(animator), 10.0f);
+
+    Transform* panel = animator->transform().find("Panel");
+    Tween::moveLocal(*panel, glm::vec3(0.0f, 2.0f, 0.0f), 1.0f).setEase(Ease::Linear);
+    frames(32);  // half way
+    EXPECT_NEAR(panelY(animator), 6.0f, 0.1f);
+}
+
+// The comment above Engine::tick is where people read the frame order: it must name every slot,
+// in order, and nothing else.
+TEST(FrameOrderComment, NamesEverySystemInSlotOrder) {
+    std::ifstream file(std::string(GLINTMOOR_TEST_DATA_DIR) + "/../../engine/core/Engine.cpp");
+    ASSERT_TRUE(file.is_open());
+    std::vector<std::string> comment;
+    bool found = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("void Engine::tick(", 0) == 0) {
+            found = true;
+            break;
+        }
+        if (line.rfind("//", 0) == 0) {
+            comment.push_back(line);
+        } else {
+            comment.clear();
+        }
+    }
+    ASSERT_TRUE(found);
+    std::string text;
+    for (const std::string& line : comment) {
+        text += line + "\n";
+    }
+    Journal named;
+    const std::regex bracketed(R"(\[(\w+)\])");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), bracketed);
+         it != std::sregex_iterator(); ++it) {
+        named.push_back((*it)[1]);
+    }
+    EXPECT_EQ(named, names(allSlots())) << text;
+}
+
+TEST(FrameHooksOf, TellsWhichPerFrameHooksAClassOverrides) {
+    constexpr auto update = frameHookBit(FrameHook::Update);
+    constexpr auto fixed = frameHookBit(FrameHook::FixedUpdate);
+    constexpr auto late = frameHookBit(FrameHook::LateUpdate);
+    struct Case {
+        const char* type;
+        unsigned hooks;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"none", Component::frameHooksOf<Inert>(), 0u},
+        {"update", Component::frameHooksOf<Mover>(), update},
+        {"update, from its base", Component::frameHooksOf<FastMover>(), update},
+        {"a private lateUpdate", Component::frameHooksOf<Settler>(), late},
+        {"all three", Component::frameHooksOf<Recorder>(), unsigned(update | fixed | late)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.hooks, c.expected) << c.type;
+    }
+}
+
+TEST_F(FrameOrderTest, OnlyComponentsThatOverrideAHookAreInItsList) {
+    auto listSizes = [this] {
+        return std::vector<std::size_t>{engine.frameListSize(FrameHook::Update),
+                                        engine.frameListSize(FrameHook::FixedUpdate),
+                                        engine.frameListSize(FrameHook::LateUpdate)};
+    };
+    GameObject* object = GameObject::create("A");
+    object->addComponent<Inert>();
+    Mover* mover = object->addComponent<FastMover>();
+    Settler* settler = object->addComponent<Settler>();
+    // From content: the registry makes the component, knowing its class.
+    ComponentRegistry::instance().add<Inert>("FrameOrderInert");
+    object->addComponent(ComponentRegistry::instance().find("FrameOrderInert")->create());
+    EXPECT_EQ(listSizes(), (std::vector<std::size_t>{1, 0, 1}));
+
+    // Made where the class is not known: called for everything, as before.
+    auto unknown = std::make_unique<Mover>();
+    Mover* unknownMover = unknown.get();
+    object->addComponent(std::move(unknown));
+    EXPECT_EQ(listSizes(), (std::vector<std::size_t>{2, 1, 2}));
+
+    frames(3);
+    EXPECT_EQ(mover->updates, 3);
+    EXPECT_EQ(settler->lates, 3);
+    EXPECT_EQ(unknownMover->updates, 3);
+}
+
+// Destroys its victim at once from its update, in the middle of the pass.
+struct Killer : Component {
+    GameObject* victim = nullptr;
+    int updates = 0;
+    void update() override {
+        ++updates;
+        if (victim != nullptr) {
+            Object::destroyImmediate(std::exchange(victim, nullptr));
+        }
+    }
+};
+
+TEST_F(FrameOrderTest, ListsForgetDestroyedComponentsAcrossCompactions) {
+    GameObject* a = GameObject::create("A");
+    a->addComponent<Mover>();
+    Killer* killer = GameObject::create("B")->addComponent<Killer>();
+    GameObject* c = GameObject::create("C");
+    Ref<Mover> victim(c->addComponent<Mover>());
+    frames(1);
+
+    Object::destroy(a);
+    frames(1);  // A is swept at the end of the frame, and the rest move up the list
+    EXPECT_EQ(engine.frameListSize(FrameHook::Update), 2u);
+    EXPECT_EQ(victim->updates, 2);
+
+    // Torn down in the middle of a pass from the place the compaction moved it to: the pass
+    // must skip it, and the list must not keep it.
+    killer->victim = c;
+    frames(1);
+    EXPECT_FALSE(victim);
+    EXPECT_EQ(engine.frameListSize(FrameHook::Update), 1u);
+    frames(1);
+    EXPECT_EQ(killer->updates, 4);
+}
+
+}  // namespace
+}  // namespace glintmoor
