@@ -101,7 +101,9 @@ inline btScalar averageRestitution(const btCollisionObject* a, const btCollision
 }
 
 // Remembers the local poses along a chain of transforms so a later walk can tell what the game
-// side changed: a move, a rescale, or a new parent somewhere along the chain.
+// side changed: a move, a rescale, or a new parent somewhere along the chain. The walk is taken
+// only when the owner's TransformWatch says the chain was written; comparing then still matters,
+// since a write of the value already there must not teleport a body or wake what it touches.
 class ChainWatch {
 public:
     enum : unsigned { kMoved = 1, kScaled = 2, kReparented = 4 };
