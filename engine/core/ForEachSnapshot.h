@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iterator>
 #include <memory>
 #include <type_traits>
@@ -32,7 +33,9 @@ T* targetOf(const Ref<T>& r) {
 // - a receiver added to the list during the calls is not called this time;
 // - a receiver destroyed, or asked to be destroyed, before its turn is skipped, and so is every
 //   component of an object a call destroys (destruction marks them at once);
-// - a receiver that was called is not called again, whatever the calls do to the list.
+// - a receiver that was called is not called again, whatever the calls do to the list;
+// - one taken off the list but not destroyed is still called: the lists this walks (components,
+//   registered systems) lose receivers only through destruction.
 // Whatever else decides whether a receiver hears it (enabled, active) is for `call` to check: it
 // must be read at the receiver's turn, since an earlier call may have changed it.
 template <class Range, class F>
