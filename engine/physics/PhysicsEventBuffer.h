@@ -15,8 +15,9 @@ class Rigidbody;
 // and their delivery to the components, which follows at once.
 //
 // Filled by the step once Bullet has stepped and the bodies' poses are back in their transforms:
-// first the exits (pairs that stopped touching, in the order they began), then the enters and
-// stays of the pairs touching now, in the order Bullet's manifolds list them. Pairs of sleeping
+// first the exits (pairs that stopped touching, in the order the previous step listed them),
+// then the enters and stays of the pairs touching now, in the order Bullet's manifolds list them
+// (pairs kept only because they are still within touching distance come last). Pairs of sleeping
 // bodies get no stays.
 //
 // Delivered by deliver(), still inside the step and before anything else runs, in the order
