@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ForEachSnapshot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -292,15 +293,8 @@ void Animator::fireEvents(float from, float to, bool inclusive) {
             if (!after || at > to + kTimeEpsilon) {
                 continue;
             }
-            std::vector<Ref<Component>> receivers;
-            for (const auto& c : gameObject().components()) {
-                receivers.emplace_back(c.get());
-            }
-            for (const auto& r : receivers) {
-                if (Component* c = r.get(); c != nullptr && !c->isDestroying()) {
-                    c->onAnimationEvent(e.function);
-                }
-            }
+            forEachSnapshot(gameObject().components(),
+                            [&e](Component& c) { c.onAnimationEvent(e.function); });
             // A handler that moved the machine on, or destroyed it, ends this state's events.
             if (playback_.serial != serial || isDestroying() || loaded_ != keep) {
                 return;

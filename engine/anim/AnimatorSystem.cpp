@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ForEachSnapshot.h"
 #include "engine/core/Log.h"
 
 namespace glintmoor {
@@ -39,15 +40,13 @@ void AnimatorSystem::step(float scaledDelta) {
     std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
     Engine& engine = Engine::current();
     // Events may create animators (they wait for the next frame) or destroy them.
-    std::vector<Ref<Animator>> snapshot = animators_;
-    for (const auto& ref : snapshot) {
-        Animator* a = ref.get();
-        if (a == nullptr || a->isDestroying() || !a->isActiveAndEnabled()) {
-            continue;
+    forEachSnapshot(animators_, [&](Animator& a) {
+        if (a.isActiveAndEnabled()) {
+            a.advance(a.updateMode == Animator::UpdateMode::UnscaledTime
+                          ? engine.unscaledDeltaTime()
+                          : scaledDelta);
         }
-        a->advance(a->updateMode == Animator::UpdateMode::UnscaledTime ? engine.unscaledDeltaTime()
-                                                                       : scaledDelta);
-    }
+    });
 }
 
 }  // namespace glintmoor

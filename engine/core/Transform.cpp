@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformWatch.h"
 
 namespace glintmoor {
 namespace {
@@ -52,12 +53,39 @@ glm::vec3 Transform::toEulerDegrees(const glm::quat& qIn) {
     return {wrapDegrees(d.x), wrapDegrees(d.y), wrapDegrees(d.z)};
 }
 
+Transform::~Transform() {
+    // Parents may be gone already when an engine shuts down: the counts above are left alone.
+    while (watches_ != nullptr) {
+        TransformWatch* w = watches_;
+        watches_ = w->next_;
+        w->target_ = nullptr;
+        w->prev_ = nullptr;
+        w->next_ = nullptr;
+    }
+}
+
+void Transform::markWatches() {
+    for (TransformWatch* w = watches_; w != nullptr; w = w->next_) {
+        w->changed_ = true;
+    }
+    for (Transform* c : children_) {
+        c->changed();
+    }
+}
+
+void Transform::countWatches(long delta) {
+    for (Transform* t = this; t != nullptr; t = t->parent_) {
+        t->watchedBelow_ += delta;
+    }
+}
+
 glm::vec3 Transform::localEulerAngles() const {
     return toEulerDegrees(localRotation_);
 }
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = fromEulerDegrees(degrees);
+    changed();
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -104,11 +132,13 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const glm::vec3& world) {
     localPosition_ = parent_ == nullptr ? world : parent_->inverseTransformPoint(world);
+    changed();
 }
 
 void Transform::setRotation(const glm::quat& world) {
     localRotation_ = parent_ == nullptr ? glm::normalize(world)
                                         : glm::normalize(glm::inverse(parent_->rotation()) * world);
+    changed();
 }
 
 void Transform::setEulerAngles(const glm::vec3& degrees) {
@@ -125,6 +155,7 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::rotate(const glm::vec3& degrees) {
     localRotation_ = glm::normalize(localRotation_ * fromEulerDegrees(degrees));
+    changed();
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -154,10 +185,12 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 worldScale = lossyScale();
     if (parent_ != nullptr) {
         std::erase(parent_->children_, this);
+        parent_->countWatches(-watchedBelow_);
     }
     parent_ = parent;
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
+        parent_->countWatches(watchedBelow_);
     }
     if (worldPositionStays) {
         setPosition(worldPos);
@@ -167,6 +200,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
                                 ps.y != 0 ? worldScale.y / ps.y : 0.0f,
                                 ps.z != 0 ? worldScale.z / ps.z : 0.0f);
     }
+    changed();
     gameObject_.onParentChanged(wasActive, oldScene);
 }
 

@@ -9,13 +9,17 @@
 namespace glintmoor {
 
 class GameObject;
+class TransformWatch;
 
 // Position, rotation and scale of a game object, relative to its parent, and the ordered list of
 // its children. Axes: +x right, +y up, +z forward (away from the camera); Euler angles are degrees
-// applied in the order z, x, y, as the level editor authors them.
+// applied in the order z, x, y, as the level editor authors them. Every write of a pose or a
+// parent marks the TransformWatches on the transform and below it, so systems that mirror poses
+// (the physics) look only at what was written instead of walking every chain each step.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : gameObject_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -24,9 +28,18 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        changed();
+    }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        changed();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        changed();
+    }
 
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -75,12 +88,27 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class TransformWatch;
+
+    void changed() {
+        if (watchedBelow_ != 0) {
+            markWatches();
+        }
+    }
+    void markWatches();
+    // Adds `delta` to the watch counts of this transform and its ancestors.
+    void countWatches(long delta);
+
     GameObject& gameObject_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformWatch* watches_ = nullptr;
+    // Watches on this transform and its descendants: a write where there are none costs nothing.
+    // It may overcount while a dying hierarchy is taken apart, which only costs a walk.
+    long watchedBelow_ = 0;
 };
 
 }  // namespace glintmoor

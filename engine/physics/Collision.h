@@ -12,8 +12,10 @@ class GameObject;
 class Rigidbody;
 class Transform;
 
-// What a contact message tells its receiver about the other side. The pointers stay valid for the
-// frame of the message.
+// What a contact message tells its receiver about the other side. It is made for the call and
+// lives only during it (see PhysicsEventBuffer): copy what you keep. Its pointers are live when
+// the call begins and stay usable for the rest of the frame unless something destroys their
+// targets at once; keep a Ref for anything held longer.
 struct Collision {
     // The other collider, and the body it belongs to (null for a static collider).
     Collider* collider = nullptr;

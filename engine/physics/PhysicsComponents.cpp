@@ -23,6 +23,7 @@ void PhysicsWorld::add(Rigidbody& body) {
     state->body->setLinearVelocity(toBt(body.velocity_) * linear);
     state->body->setAngularVelocity(toBt(body.angularVelocity_) *
                                     angularFactorFor(body.constraints));
+    state->watch.watch(body.transform());
     body.state_ = state.get();
     impl_->bodies.push_back(std::move(state));
     impl_->structureDirty = true;
@@ -42,6 +43,7 @@ void PhysicsWorld::remove(Rigidbody& body) {
     body.angularVelocity_ = toGlm(state->body->getAngularVelocity());
     state->component = nullptr;
     state->dead = true;
+    state->watch.unwatch();
     body.state_ = nullptr;
     impl_->structureDirty = true;
 }
@@ -55,6 +57,7 @@ void PhysicsWorld::add(Collider& collider) {
     auto state = std::make_unique<PhysicsColliderState>();
     state->component = &collider;
     state->trigger = collider.isTrigger;
+    state->watch.watch(collider.transform());
     collider.state_ = state.get();
     impl_->colliders.push_back(std::move(state));
     impl_->structureDirty = true;
@@ -67,6 +70,7 @@ void PhysicsWorld::remove(Collider& collider) {
     }
     state->component = nullptr;
     state->dead = true;
+    state->watch.unwatch();
     collider.state_ = nullptr;
     impl_->structureDirty = true;
 }

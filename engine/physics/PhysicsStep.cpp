@@ -59,9 +59,22 @@ void PhysicsWorld::Impl::pullPoses() {
         }
         btTransform pose = objectPose(*bs);
         Transform& t = bs->component->transform();
+        // This write marks the whole subtree. The body's own chain is compared right here, and
+        // its solid parts' chains end below the body, so they keep the marks they had; what else
+        // lies below (triggers, bodies of their own) was moved and must be looked at.
+        partMarks.clear();
+        for (const PhysicsColliderState* cs : bs->children) {
+            partMarks.push_back(cs->watch.changed());
+        }
         t.setPosition(toGlm(pose.getOrigin()));
         t.setRotation(toGlm(pose.getRotation()));
         bs->chain.poll(t, nullptr);
+        bs->watch.clear();
+        for (std::size_t i = 0; i < bs->children.size(); ++i) {
+            if (!partMarks[i]) {
+                bs->children[i]->watch.clear();
+            }
+        }
         world->updateSingleAabb(&rb);
     }
     // Triggers ride on their bodies: put them where the bodies went before looking at overlaps.
@@ -69,6 +82,7 @@ void PhysicsWorld::Impl::pullPoses() {
         if (cs->objectInWorld && cs->owner != nullptr && cs->owner->pulled) {
             placeOwnObject(*cs);
             cs->chain.poll(cs->component->transform(), nullptr);
+            cs->watch.clear();
         }
     }
     for (auto& bs : bodies) {
@@ -159,8 +173,9 @@ void PhysicsWorld::Impl::collectContacts() {
     auto awake = [](const PhysicsBodyState* bs) {
         return bs != nullptr && (bs->kinematic() || bs->body->isActive());
     };
+    using Phase = PhysicsEventBuffer::Phase;
     auto makeEvent = [&](Phase phase, const ContactPair& pair) {
-        Event e;
+        PhysicsEventBuffer::Event e;
         e.phase = phase;
         e.trigger = pair.trigger;
         e.a = pair.a->component;
@@ -169,7 +184,10 @@ void PhysicsWorld::Impl::collectContacts() {
         e.bodyB = pair.b->owner != nullptr ? pair.b->owner->component : nullptr;
         e.velocityA = velocityOf(pair.a->owner);
         e.velocityB = velocityOf(pair.b->owner);
-        e.points = pair.points;
+        e.points.reserve(pair.points.size());
+        for (const ContactPair::Point& p : pair.points) {
+            e.points.push_back({toGlm(p.onA), toGlm(p.onB), toGlm(p.normalOnB), p.separation});
+        }
         return e;
     };
     for (ContactPair& old : contacts) {
@@ -181,15 +199,15 @@ void PhysicsWorld::Impl::collectContacts() {
             touchingIndex[key] = touching.size();
             touching.push_back(std::move(old));
         } else {
-            events.push_back(makeEvent(Phase::Exit, old));
+            events.add(makeEvent(Phase::Exit, old));
         }
     }
     for (const ContactPair& pair : touching) {
         if (contactIndex.count(keyOf(pair.a, pair.b)) == 0) {
-            events.push_back(makeEvent(Phase::Enter, pair));
+            events.add(makeEvent(Phase::Enter, pair));
         } else if (awake(pair.a->owner) || awake(pair.b->owner)) {
             // Nothing changes between sleeping bodies: they get no stay messages.
-            events.push_back(makeEvent(Phase::Stay, pair));
+            events.add(makeEvent(Phase::Stay, pair));
         }
     }
     contacts = std::move(touching);
@@ -198,87 +216,7 @@ void PhysicsWorld::Impl::collectContacts() {
 
 void PhysicsWorld::Impl::deliver() {
     delivering = true;
-    auto sendTo = [](GameObject& receiver, const std::function<void(Component&)>& call) {
-        if (receiver.isDestroying() || !receiver.activeInHierarchy()) {
-            return;
-        }
-        std::vector<Ref<Component>> targets;
-        targets.reserve(receiver.components().size());
-        for (const auto& c : receiver.components()) {
-            targets.emplace_back(c.get());
-        }
-        for (const Ref<Component>& ref : targets) {
-            Component* c = ref.get();
-            if (c != nullptr && !c->isDestroying()) {
-                call(*c);
-            }
-        }
-    };
-    auto deliverSide = [&](const Event& e, bool sideA) {
-        Collider* self = sideA ? e.a.get() : e.b.get();
-        Collider* other = sideA ? e.b.get() : e.a.get();
-        if (self == nullptr || other == nullptr) {
-            return;
-        }
-        Rigidbody* selfBody = sideA ? e.bodyA.get() : e.bodyB.get();
-        Rigidbody* otherBody = sideA ? e.bodyB.get() : e.bodyA.get();
-        std::function<void(Component&)> call;
-        Collision collision;
-        if (e.trigger) {
-            switch (e.phase) {
-                case Phase::Enter:
-                    call = [other](Component& c) { c.onTriggerEnter(*other); };
-                    break;
-                case Phase::Stay:
-                    call = [other](Component& c) { c.onTriggerStay(*other); };
-                    break;
-                case Phase::Exit:
-                    call = [other](Component& c) { c.onTriggerExit(*other); };
-                    break;
-            }
-        } else {
-            collision.collider = other;
-            collision.rigidbody = otherBody;
-            collision.gameObject =
-                otherBody != nullptr ? &otherBody->gameObject() : &other->gameObject();
-            collision.transform = &collision.gameObject->transform();
-            collision.relativeVelocity =
-                sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-            collision.contacts.reserve(e.points.size());
-            for (const auto& p : e.points) {
-                ContactPoint cp;
-                cp.point = toGlm(sideA ? p.onB : p.onA);
-                cp.normal = toGlm(sideA ? p.normalOnB : -p.normalOnB);
-                cp.separation = p.separation;
-                cp.thisCollider = self;
-                cp.otherCollider = other;
-                collision.contacts.push_back(cp);
-            }
-            const Collision* message = &collision;
-            switch (e.phase) {
-                case Phase::Enter:
-                    call = [message](Component& c) { c.onCollisionEnter(*message); };
-                    break;
-                case Phase::Stay:
-                    call = [message](Component& c) { c.onCollisionStay(*message); };
-                    break;
-                case Phase::Exit:
-                    call = [message](Component& c) { c.onCollisionExit(*message); };
-                    break;
-            }
-        }
-        GameObject& own = self->gameObject();
-        sendTo(own, call);
-        // A body hears the contacts of the colliders on its children too.
-        if (selfBody != nullptr && &selfBody->gameObject() != &own) {
-            sendTo(selfBody->gameObject(), call);
-        }
-    };
-    for (const Event& e : events) {
-        deliverSide(e, true);
-        deliverSide(e, false);
-    }
-    events.clear();
+    events.deliver();
     delivering = false;
 }
 

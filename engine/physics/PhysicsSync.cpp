@@ -10,6 +10,7 @@ void PhysicsWorld::Impl::sync() {
     if (delivering) {
         return;
     }
+    chainsPolled = 0;
     for (auto& cs : colliders) {
         if (!cs->dead) {
             pollCollider(*cs);
@@ -54,6 +55,11 @@ void PhysicsWorld::Impl::pollCollider(PhysicsColliderState& cs) {
             forgetPairs(cs.ownObject() ? cs.object.get() : cs.owner->body.get());
         }
     }
+    if (!cs.watch.changed()) {
+        return;
+    }
+    cs.watch.clear();
+    ++chainsPolled;
     const Transform* stop = cs.ownObject() ? nullptr : &cs.owner->component->transform();
     unsigned changes = cs.chain.poll(c.transform(), stop);
     if (changes & ChainWatch::kReparented) {
@@ -85,6 +91,11 @@ void PhysicsWorld::Impl::pollBody(PhysicsBodyState& bs) {
             applySettings(bs);
         }
     }
+    if (!bs.watch.changed()) {
+        return;
+    }
+    bs.watch.clear();
+    ++chainsPolled;
     unsigned changes = bs.chain.poll(r.transform(), nullptr);
     if (changes & ChainWatch::kScaled) {
         for (PhysicsColliderState* child : bs.children) {

@@ -217,4 +217,8 @@ std::size_t PhysicsWorld::collisionObjectCount() const {
     return static_cast<std::size_t>(impl_->world->getNumCollisionObjects());
 }
 
+std::size_t PhysicsWorld::transformChainsChecked() const {
+    return impl_->chainsPolled;
+}
+
 }  // namespace glintmoor

@@ -17,7 +17,8 @@ class Collider;
 class Rigidbody;
 
 // The engine's rigid-body simulation (Bullet), created on first use. Each physics step it pushes
-// game-side changes (new, removed and moved bodies and colliders, changed fields) into Bullet,
+// game-side changes (new, removed and moved bodies and colliders, changed fields) into Bullet
+// (a move is noticed through the transforms written since the last step, not by polling all),
 // steps 0.02 s, writes the moved bodies back into their transforms and then calls the contact and
 // trigger hooks of what began, went on or stopped touching. Bullet is left alone while those hooks
 // run: what they remove is at once out of queries and leaves Bullet afterwards, what they add
@@ -60,6 +61,9 @@ public:
 
     // Bodies and fixed or trigger objects in Bullet after the last sync.
     std::size_t collisionObjectCount() const;
+    // Bodies and colliders whose transform chains the last sync compared: only those with a
+    // transform written on their chain since they were last looked at (new ones count too).
+    std::size_t transformChainsChecked() const;
 
     // Plumbing for Rigidbody and Collider.
     void add(Rigidbody& body);

@@ -31,9 +31,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsEventBuffer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -99,7 +101,9 @@ inline btScalar averageRestitution(const btCollisionObject* a, const btCollision
 }
 
 // Remembers the local poses along a chain of transforms so a later walk can tell what the game
-// side changed: a move, a rescale, or a new parent somewhere along the chain.
+// side changed: a move, a rescale, or a new parent somewhere along the chain. The walk is taken
+// only when the owner's TransformWatch says the chain was written; comparing then still matters,
+// since a write of the value already there must not teleport a body or wake what it touches.
 class ChainWatch {
 public:
     enum : unsigned { kMoved = 1, kScaled = 2, kReparented = 4 };
@@ -203,6 +207,8 @@ struct PhysicsColliderState {
     float friction = 0.0f;
     float bounciness = 0.0f;
     std::vector<float> shapeKey;
+    // Marked by writes along the chain; only then is the chain compared.
+    TransformWatch watch;
     ChainWatch chain;
     int childIndex = -1;
     float volume = 0.0f;
@@ -231,6 +237,7 @@ struct PhysicsBodyState {
     btTransform principal = btTransform::getIdentity();
     btVector3 unitInertia{0.1f, 0.1f, 0.1f};
     float minHalfExtent = 0.0f;
+    TransformWatch watch;
     ChainWatch chain;
     BodySettings applied;
     bool inWorld = false;
@@ -344,6 +351,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsBodyState>> bodies;
     std::vector<std::unique_ptr<PhysicsColliderState>> colliders;
     bool structureDirty = false;
+    // Chains the last sync compared, for tests and benchmarks.
+    std::size_t chainsPolled = 0;
     // Some object or part moved on the game side since the last placement.
     bool placementDirty = false;
     std::uint32_t ignore[32] = {};
@@ -378,20 +387,10 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPair> contacts;
     std::unordered_map<PairKey, std::size_t, PairKeyHash> contactIndex;
 
-    enum class Phase { Enter, Stay, Exit };
-    struct Event {
-        Phase phase;
-        bool trigger;
-        Ref<Collider> a;
-        Ref<Collider> b;
-        Ref<Rigidbody> bodyA;
-        Ref<Rigidbody> bodyB;
-        glm::vec3 velocityA{0.0f};
-        glm::vec3 velocityB{0.0f};
-        std::vector<ContactPair::Point> points;
-    };
-    std::vector<Event> events;
+    // What the step found, from its end until deliver() hands it to the components.
+    PhysicsEventBuffer events;
     std::vector<float> scratchKey;
+    std::vector<bool> partMarks;
 
     CalculateCombinedCallback previousFriction = nullptr;
     CalculateCombinedCallback previousRestitution = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ForEachSnapshot.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,27 +15,17 @@
 namespace glintmoor {
 namespace {
 
-// Every live, active and enabled component of the object, fixed before the first call, so a
-// hook that adds or destroys components does not disturb the walk.
-std::vector<Ref<Component>> receiversOf(GameObject& object) {
-    std::vector<Ref<Component>> out;
-    for (const auto& c : object.components()) {
-        out.emplace_back(c.get());
-    }
-    return out;
-}
-
+// Every live, active and enabled component of the object, as it had them before the first call.
 template <class F>
 void sendTo(GameObject* object, F&& hook) {
     if (object == nullptr || object->isDestroying()) {
         return;
     }
-    for (const Ref<Component>& ref : receiversOf(*object)) {
-        Component* c = ref.get();
-        if (c != nullptr && !c->isDestroying() && c->isActiveAndEnabled()) {
-            hook(*c);
+    forEachSnapshot(object->components(), [&hook](Component& c) {
+        if (c.isActiveAndEnabled()) {
+            hook(c);
         }
-    }
+    });
 }
 
 }  // namespace

@@ -295,6 +295,33 @@ TEST_F(PhysicsContactTest, DestroyingInsideContactMessagesIsSafe) {
     EXPECT_EQ(count("victim.stay(Floor)"), 0);
 }
 
+TEST_F(PhysicsContactTest, AMessageEndsWhenAReceiverDestroysEitherSideAtOnce) {
+    // The pad hears the landing first; then the crate's first receiver takes a collider away at
+    // once, and the crate's second receiver would be handed a collision naming one that no
+    // longer exists.
+    for (bool destroyOther : {true, false}) {
+        SCOPED_TRACE(destroyOther ? "the other side" : "its own side");
+        GameObject* pad = wall("Pad", {0.0f, -0.5f, 0.0f}, {2.0f, 1.0f, 1.0f});
+        log(pad, "pad");
+        Rigidbody* crate = box("Crate", {0.0f, 1.0f, 0.0f});
+        Collider* own = crate->gameObject().getComponent<BoxCollider>();
+        Collider* other = pad->getComponent<BoxCollider>();
+        log(&crate->gameObject(), "first")->on("enter", [&](ContactLog&, Collider&) {
+            Object::destroyImmediate(destroyOther ? other : own);
+        });
+        log(&crate->gameObject(), "second");
+        for (int i = 0; i < 100 && count("first.enter(Pad)") == 0; ++i) {
+            steps(1);
+        }
+        EXPECT_EQ(take(), (std::vector<std::string>{"pad.enter(Crate)", "first.enter(Pad)"}));
+        for (GameObject* g : engine.scenes().activeScene().rootObjects()) {
+            Object::destroy(g);
+        }
+        steps(1);
+        take();
+    }
+}
+
 TEST_F(PhysicsContactTest, CollidersAddedInsideMessagesJoinAfterThemAndRemovedOnesLeaveAtOnce) {
     floor();
     Rigidbody* crate = box("Crate", {0.0f, 1.0f, 0.0f});
