@@ -13,7 +13,7 @@ namespace glintmoor {
 namespace {
 
 // Writes down every notification, and whether it came on the main thread.
-struct Journal {
+struct SdkJournal {
     std::mutex mutex;
     std::vector<std::string> heard;
     bool onMainThread = false;
@@ -54,7 +54,7 @@ TEST(AdMediationSdkTest, EachBehaviourSendsItsNotificationsFromItsOwnThread) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
-        Journal journal;
+        SdkJournal journal;
         Engine engine;
         AdMediationSdk& sdk = AdMediationSdk::instance();
         AdBehaviour b;
@@ -83,7 +83,7 @@ TEST(AdMediationSdkTest, EachBehaviourSendsItsNotificationsFromItsOwnThread) {
 }
 
 TEST(AdMediationSdkTest, AnAdClosedBeforeItsEndEarnsNothingAndTheBannerIsMadeOnce) {
-    Journal journal;
+    SdkJournal journal;
     Engine engine;
     AdMediationSdk& sdk = AdMediationSdk::instance();
     AdBehaviour b;
