@@ -185,15 +185,22 @@ std::vector<Engine::FrameSlot> Engine::hookSlots(Hook phase) const {
 }
 
 void Engine::runHooks(Hook hook, float delta) {
-    // A copy: a hook may add or remove hooks, which then take effect from the next phase.
-    std::vector<HookFunction> run;
+    // The ids first: a hook added during the phase waits for the next one, and a hook removed
+    // by an earlier one (its service gone) is not called. Each call runs on a copy, so a hook
+    // may remove itself.
+    std::vector<std::size_t> ids;
     for (const auto& e : hooks_) {
         if (phaseOf(e.slot) == hook) {
-            run.push_back(e.function);
+            ids.push_back(e.id);
         }
     }
-    for (auto& f : run) {
-        f(delta);
+    for (std::size_t id : ids) {
+        auto it = std::find_if(hooks_.begin(), hooks_.end(),
+                               [id](const HookEntry& e) { return e.id == id; });
+        if (it != hooks_.end()) {
+            HookFunction function = it->function;
+            function(delta);
+        }
     }
 }
 

@@ -97,6 +97,22 @@ TEST_F(FrameOrderTest, HooksSharingASlotKeepTheOrderTheyWereAddedIn) {
     EXPECT_EQ(take(), (Journal{"tweens 1", "tweens 3", "particles"}));
 }
 
+TEST_F(FrameOrderTest, AHookRemovedEarlierInItsPhaseIsNotCalled) {
+    // As when one system's step destroys another service: the removed hook must not run on.
+    std::size_t particles = 0;
+    std::size_t tweens = 0;
+    tweens = engine.addHook(Slot::Tweens, [&](float) {
+        journal.push_back("tweens");
+        engine.removeHook(particles);
+        engine.removeHook(tweens);  // and itself, while running
+    });
+    particles = engine.addHook(Slot::Particles, [&](float) { journal.push_back("particles"); });
+    engine.tick(kFrame);
+    EXPECT_EQ(take(), (Journal{"tweens"}));
+    engine.tick(kFrame);
+    EXPECT_EQ(take(), Journal{});
+}
+
 TEST_F(FrameOrderTest, EngineSystemsTakeTheirSlotsWhenCreatedInReverse) {
     engine.service<MeshSlicer>();
     engine.service<ParticleSimulation>();
