@@ -88,8 +88,10 @@ void InputRouter::step() {
 
 void InputRouter::pointerDown(glm::vec2 position) {
     if (Input::isPointerDown()) {
-        // One finger: a second down means the platform lost the release of the first.
-        pointerUp(Input::pointerPosition());
+        // One finger: a second down means the platform lost the release of the first. The
+        // world still hears the finger leave (a hand must stop its beam), but a button held
+        // then must not fire seconds later.
+        pointerUp(Input::pointerPosition(), true);
     }
     Input::setPointerPosition(position);
     Input::setPointerDown(true);
@@ -120,7 +122,7 @@ void InputRouter::pointerMove(glm::vec2 position) {
     }
 }
 
-void InputRouter::pointerUp(glm::vec2 position) {
+void InputRouter::pointerUp(glm::vec2 position, bool lost) {
     Input::setPointerPosition(position);
     if (!Input::isPointerDown()) {
         return;
@@ -128,7 +130,11 @@ void InputRouter::pointerUp(glm::vec2 position) {
     Input::setPointerDown(false);
     if (interfaceHasTouch_) {
         interfaceHasTouch_ = false;
-        interface_.up(position);
+        if (lost) {
+            interface_.cancel(position);
+        } else {
+            interface_.up(position);
+        }
         return;
     }
     GameObject* pressed = pressedObject_.get();

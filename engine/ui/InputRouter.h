@@ -44,7 +44,8 @@ public:
 private:
     void pointerDown(glm::vec2 position);
     void pointerMove(glm::vec2 position);
-    void pointerUp(glm::vec2 position);
+    // `lost`: the platform never sent this release; the interface cancels instead of clicking.
+    void pointerUp(glm::vec2 position, bool lost = false);
     // The laid-out interface (buttons, fields, scroll views, any graphic that catches touches)
     // claims a touch before the scene sees it.
     bool interfaceTakes(glm::vec2 position);

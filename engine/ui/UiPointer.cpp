@@ -164,4 +164,9 @@ void UiPointer::up(glm::vec2 screen) {
     cancelled_ = false;
 }
 
+void UiPointer::cancel(glm::vec2 screen) {
+    cancelled_ = true;
+    up(screen);
+}
+
 }  // namespace glintmoor

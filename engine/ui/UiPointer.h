@@ -25,6 +25,9 @@ public:
     bool down(glm::vec2 screen);
     void move(glm::vec2 screen);
     void up(glm::vec2 screen);
+    // The platform lost the release: the touch ends where it last was, but clicks nothing and
+    // focuses nothing (the player let go of it long ago, maybe somewhere else).
+    void cancel(glm::vec2 screen);
 
 private:
     void endEditingUnless(const InputField* keep);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -97,6 +98,15 @@ TEST_F(UiPointerTest, AButtonWhoseReleaseWasLostLetsTheNextTouchThrough) {
               (Strings{"surface.down", "surface.up", "surface.down", "surface.up"}))
         << "the interface let go of the finger";
     EXPECT_FALSE(Input::isPointerDown());
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "B.click"), 0)
+        << "the button held when the release was lost fired late";
+
+    // Lost on the button, and the next touch is on the button again: one click, the new one.
+    journal.clear();
+    Input::queuePointerDown({100, 100});
+    engine.runFrames(1);
+    tap({100, 100});
+    EXPECT_EQ(journal, (Strings{"B.click"}));
 }
 
 TEST_F(UiPointerTest, ANestedCanvasTakesTouchesByItsOwnOrder) {
