@@ -11,6 +11,8 @@
 namespace glintmoor {
 namespace {
 
+constexpr float kParticleTimeEpsilon = 1e-4f;
+
 glm::vec3 randomPointInSphere(float radius) {
     if (radius <= 0.0f) {
         return glm::vec3(0.0f);
@@ -106,15 +108,24 @@ void ParticleSystem::simulate(float delta) {
     if (!playing_) {
         return;
     }
+    const float before = playTime_;
     playTime_ += delta;
-    if (emitting_ && !looping && playTime_ >= duration) {
-        emitting_ = false;
+    float emitTime = delta;
+    bool ending = false;
+    // Frame lengths such as 1/60 s do not add up exactly in float: without the tolerance a 1 s
+    // system would emit on into its 61st frame, and a carry of 0.9999 would wait a frame.
+    if (emitting_ && !looping && playTime_ >= duration - kParticleTimeEpsilon) {
+        emitTime = std::max(0.0f, duration - before);  // up to the end, not past it
+        ending = true;
     }
     if (emitting_ && emissionEnabled && rateOverTime > 0.0f) {
-        emitCarry_ += rateOverTime * delta;
-        int count = static_cast<int>(std::floor(emitCarry_));
+        emitCarry_ += rateOverTime * emitTime;
+        int count = static_cast<int>(std::floor(emitCarry_ + kParticleTimeEpsilon));
         emitCarry_ -= static_cast<float>(count);
         emit(count);
+    }
+    if (ending) {
+        emitting_ = false;
     }
     if (!emitting_ && particles_.empty()) {
         playing_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -107,6 +108,27 @@ TEST_F(RenderParticlesTest, ASystemThatDoesNotLoopPlaysForItsDurationAndTheLives
     frames(16);  // 0.875 s
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST_F(RenderParticlesTest, AtTheGamesFrameLengthsASystemEmitsItsWholeCountAndEndsOnTime) {
+    // 1/60 s and its kin do not sum exactly: 1 s at 30 a second must still be 30 particles,
+    // and emission must end on the frame that reaches the duration.
+    for (float frame : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 144.0f, 0.017f, 0.033f}) {
+        SCOPED_TRACE(frame);
+        ParticleSystem* ps = emitter();
+        ps->looping = false;
+        ps->duration = 1.0f;
+        ps->rateOverTime = 30.0f;
+        ps->play();
+        int frames = 0;
+        while (ps->isEmitting() && frames < 1000) {
+            engine.tick(frame);
+            ++frames;
+        }
+        EXPECT_EQ(frames, static_cast<int>(std::ceil(1.0f / frame - 1e-3f)));
+        EXPECT_EQ(ps->particleCount(), 30);
+        Object::destroyImmediate(&ps->gameObject());
+    }
 }
 
 TEST_F(RenderParticlesTest, EmissionIsRepeatableFromASeedAndWorldParticlesStayBehind) {
