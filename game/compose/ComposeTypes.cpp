@@ -1,5 +1,6 @@
 #include "game/compose/ComposeTypes.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/EnumTable.h"
 #include "game/compose/ComposeController.h"
 #include "game/compose/ForVideoMergeEffect.h"

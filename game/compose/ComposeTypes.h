@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
-
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Registers the home screen's component types.
 class ComposeTypes {

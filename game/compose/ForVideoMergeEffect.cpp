@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClipCodec.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "game/compose/HandComposeIceAnim.h"
 #include "game/core/PrefManager.h"

@@ -1,6 +1,7 @@
 #include "game/core/BaseController.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "game/ui/sound/SoundManager.h"
 

@@ -1,5 +1,7 @@
 #include "game/core/DestroyOnEditor.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace glintmoor {
 
 void DestroyOnEditor::registerType(ComponentRegistry& registry) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 

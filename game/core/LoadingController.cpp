@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"

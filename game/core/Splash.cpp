@@ -1,6 +1,7 @@
 #include "game/core/Splash.h"
 
 #include "engine/core/Engine.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 
 namespace glintmoor {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/MaterialCodec.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameController.h"

@@ -1,6 +1,7 @@
 #include "game/hands/HandDealFireTnt.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/level_objects/Tnt.h"
 
 namespace glintmoor {

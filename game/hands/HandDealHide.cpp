@@ -1,5 +1,6 @@
 #include "game/hands/HandDealHide.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "game/level_objects/Help.h"
 

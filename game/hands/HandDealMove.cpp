@@ -1,5 +1,7 @@
 #include "game/hands/HandDealMove.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace glintmoor {
 
 void HandDealMove::registerType(ComponentRegistry& registry) {

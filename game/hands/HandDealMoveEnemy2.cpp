@@ -1,6 +1,7 @@
 #include "game/hands/HandDealMoveEnemy2.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/level_objects/Enemy2.h"
 
 namespace glintmoor {

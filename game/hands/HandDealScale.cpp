@@ -1,6 +1,7 @@
 #include "game/hands/HandDealScale.h"
 
 #include "engine/core/Transform.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 

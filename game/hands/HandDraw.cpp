@@ -1,6 +1,7 @@
 #include "game/hands/HandDraw.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"

@@ -1,5 +1,6 @@
 #include "game/hands/HandFire.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/hands/HandDealFire.h"
 
 namespace glintmoor {

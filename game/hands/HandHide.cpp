@@ -1,5 +1,6 @@
 #include "game/hands/HandHide.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/hands/HandDealHide.h"
 #include "game/ui/sound/SoundManager.h"
 

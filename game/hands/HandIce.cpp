@@ -1,5 +1,6 @@
 #include "game/hands/HandIce.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/core/GameController.h"
 #include "game/hands/HandDealIce.h"
 #include "game/hands/HandRay.h"

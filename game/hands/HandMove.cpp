@@ -1,5 +1,6 @@
 #include "game/hands/HandMove.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,6 +1,7 @@
 #include "game/hands/HandScale.h"
 
 #include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/hands/HandDealScale.h"
 #include "game/hands/HandRay.h"

@@ -2,11 +2,13 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/hands/DrawObj.h"
+#include "game/hands/Hand.h"
 #include "game/hands/HandDealFire.h"
 #include "game/hands/HandDealFireEnemy2.h"
 #include "game/hands/HandDealFireTnt.h"
 #include "game/hands/HandDealHide.h"
 #include "game/hands/HandDealHideEnemy2.h"
+#include "game/hands/HandDealIce.h"
 #include "game/hands/HandDealIceEnemy2.h"
 #include "game/hands/HandDealMove.h"
 #include "game/hands/HandDealMoveEnemy2.h"
@@ -18,18 +20,14 @@
 #include "game/hands/HandIce.h"
 #include "game/hands/HandMove.h"
 #include "game/hands/HandScale.h"
-#include "game/hands/beams/Hovl_Laser2_Enemy.h"
-#include "game/hands/beams/Hovl_Laser2_new.h"
-#include "game/hands/beams/Hovl_Laser_gameLaser.h"
-#include "game/hands/beams/Hovl_Laser_new1.h"
+#include "game/hands/TwoHands.h"
 
 namespace glintmoor {
 
 void HandTypes::registerAll(ComponentRegistry& registry) {
-    Hovl_Laser_new1::registerType(registry);
-    Hovl_Laser_gameLaser::registerType(registry);
-    Hovl_Laser2_new::registerType(registry);
-    Hovl_Laser2_Enemy::registerType(registry);
+    Hand::registerType(registry);
+    registry.add<HandDealIce>("HandDealIce");
+    TwoHands::registerType(registry);
 
     HandIce::registerType(registry);
     HandFire::registerType(registry);

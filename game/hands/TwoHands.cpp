@@ -1,5 +1,6 @@
 #include "game/hands/TwoHands.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/hands/Hand.h"
 
 namespace glintmoor {

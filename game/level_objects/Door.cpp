@@ -1,6 +1,7 @@
 #include "game/level_objects/Door.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 

@@ -1,5 +1,6 @@
 #include "game/level_objects/Enemy1.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,5 +1,6 @@
 #include "game/level_objects/Enemy2.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {

@@ -1,6 +1,7 @@
 #include "game/level_objects/Help.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Ease.h"
 #include "engine/anim/Tween.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"

@@ -1,5 +1,6 @@
 #include "game/level_objects/Lock.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/core/GameController.h"
 #include "game/core/SceneQuery.h"
 #include "game/level_objects/Man.h"

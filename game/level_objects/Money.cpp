@@ -1,5 +1,6 @@
 #include "game/level_objects/Money.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameController.h"

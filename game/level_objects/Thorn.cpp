@@ -1,6 +1,7 @@
 #include "game/level_objects/Thorn.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Collision.h"
 #include "game/level_objects/Enemy1.h"
 #include "game/level_objects/Enemy2.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ForceMode.h"

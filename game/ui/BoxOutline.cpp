@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace glintmoor {
 
 void BoxOutline::registerType(ComponentRegistry& registry) {

@@ -1,5 +1,6 @@
 #include "game/ui/BrushUiItem.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"

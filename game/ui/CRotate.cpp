@@ -1,5 +1,7 @@
 #include "game/ui/CRotate.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace glintmoor {
 
 void CRotate::registerType(ComponentRegistry& registry) {

@@ -1,6 +1,7 @@
 #include "game/ui/CanvasLayerWithCanvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 
 namespace glintmoor {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace glintmoor {
 
 void CircleOutline::registerType(ComponentRegistry& registry) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/core/PrefManager.h"
 #include "game/core/Vibration.h"
 

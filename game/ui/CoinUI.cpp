@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
 

@@ -1,6 +1,7 @@
 #include "game/ui/DestroyOnTime.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 

@@ -1,6 +1,7 @@
 #include "game/ui/DisableOnTime.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/core/PrefManager.h"
 #include "game/core/Util.h"
 #include "game/ui/CoinManager.h"

@@ -1,6 +1,7 @@
 #include "game/ui/Hole.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Mask.h"
 
 namespace glintmoor {

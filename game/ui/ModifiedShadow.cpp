@@ -1,5 +1,6 @@
 #include "game/ui/ModifiedShadow.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/ui/ListPool.h"
 
 namespace glintmoor {

@@ -1,5 +1,7 @@
 #include "game/ui/Outline8.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace glintmoor {
 
 void Outline8::registerType(ComponentRegistry& registry) {

@@ -1,6 +1,7 @@
 #include "game/ui/ParticalLayerWithCanvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/RendererLayer.h"

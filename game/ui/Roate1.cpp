@@ -1,5 +1,7 @@
 #include "game/ui/Roate1.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace glintmoor {
 
 void Roate1::registerType(ComponentRegistry& registry) {

@@ -1,6 +1,7 @@
 #include "game/ui/SkillItem.h"
 
 #include "engine/core/Random.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/compose/ComposeManager.h"
 #include "game/core/LevelManager.h"
 

@@ -1,6 +1,7 @@
 #include "game/ui/SkinEntranse.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
 #include "game/ui/BrushManager.h"

@@ -1,6 +1,7 @@
 #include "game/ui/TrailLayer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/LineRenderer.h"
 
 namespace glintmoor {

@@ -1,5 +1,7 @@
 #include "game/ui/YRotate.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace glintmoor {
 
 void YRotate::registerType(ComponentRegistry& registry) {

@@ -1,5 +1,6 @@
 #include "game/hands/beams/Hovl_Laser2_Enemy.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/hands/beams/BeamEmitters.h"

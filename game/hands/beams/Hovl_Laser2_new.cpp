@@ -1,5 +1,6 @@
 #include "game/hands/beams/Hovl_Laser2_new.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/core/GameController.h"

@@ -1,5 +1,6 @@
 #include "game/hands/beams/Hovl_Laser_gameLaser.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/LineRenderer.h"
 #include "game/core/TimerExtensions.h"
 #include "game/hands/beams/BeamEmitters.h"

@@ -1,5 +1,6 @@
 #include "game/hands/beams/Hovl_Laser_new1.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/LineRenderer.h"

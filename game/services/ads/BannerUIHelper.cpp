@@ -1,6 +1,7 @@
 #include "game/services/ads/BannerUIHelper.h"
 
 #include "engine/core/Engine.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/ads/AdsManager.h"
 

@@ -1,5 +1,6 @@
 #include "game/services/ads/ButtonVideo.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/services/ads/AdsManager.h"
 

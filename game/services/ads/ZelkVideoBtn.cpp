@@ -1,6 +1,7 @@
 #include "game/services/ads/ZelkVideoBtn.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/NoAdsTips.h"

@@ -1,6 +1,7 @@
 #include "game/services/analytics/AnalyticsImp.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/sdk/EventAnalyticsSdk.h"

@@ -1,6 +1,7 @@
 #include "game/services/analytics/EventAnalyticsLifecycle.h"
 
 #include "engine/core/Ref.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/sdk/EventAnalyticsSdk.h"
 

@@ -1,6 +1,7 @@
 #include "game/services/prompts/DialogUpgradeClient.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/UrlOpener.h"
 
 namespace glintmoor {

@@ -1,6 +1,7 @@
 #include "game/services/prompts/LocalNotificationManager.h"
 
 #include "engine/core/Ref.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/sdk/LocalNotifications.h"

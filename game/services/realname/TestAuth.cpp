@@ -1,5 +1,6 @@
 #include "game/services/realname/TestAuth.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/services/realname/CNAuthManager.h"
 
 namespace glintmoor {

@@ -1,6 +1,7 @@
 #include "game/ui/dialogs/ButtonBase.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 
 namespace glintmoor {

@@ -1,5 +1,6 @@
 #include "game/ui/dialogs/ButtonOpenDialog.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/DialogController.h"
 
 namespace glintmoor {

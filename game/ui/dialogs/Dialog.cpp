@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/dialogs/DialogController.h"

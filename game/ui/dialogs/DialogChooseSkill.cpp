@@ -1,6 +1,7 @@
 #include "game/ui/dialogs/DialogChooseSkill.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "game/compose/ComposeManager.h"
 #include "game/ui/SkillItem.h"

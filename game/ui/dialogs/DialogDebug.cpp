@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/compose/HandType.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/core/SceneAnimCoverManager.h"
 #include "game/core/SceneAnimCoverManager2.h"
 

@@ -1,5 +1,6 @@
 #include "game/ui/dialogs/DialogNewHand.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/compose/ComposeManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"

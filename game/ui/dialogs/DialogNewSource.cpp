@@ -1,5 +1,6 @@
 #include "game/ui/dialogs/DialogNewSource.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/compose/ComposeManager.h"
 #include "game/services/ads/AdsManager.h"
 

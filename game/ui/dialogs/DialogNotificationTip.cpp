@@ -1,6 +1,7 @@
 #include "game/ui/dialogs/DialogNotificationTip.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/core/PrefManager.h"
 #include "game/services/prompts/LocalNotificationManager.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"

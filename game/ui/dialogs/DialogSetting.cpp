@@ -1,5 +1,6 @@
 #include "game/ui/dialogs/DialogSetting.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -5,10 +5,20 @@
 #include "game/ui/dialogs/ButtonBase.h"
 #include "game/ui/dialogs/ButtonOpenDialog.h"
 #include "game/ui/dialogs/Dialog.h"
+#include "game/ui/dialogs/DialogBonus.h"
+#include "game/ui/dialogs/DialogChooseSkill.h"
 #include "game/ui/dialogs/DialogController.h"
+#include "game/ui/dialogs/DialogDebug.h"
 #include "game/ui/dialogs/DialogFail.h"
+#include "game/ui/dialogs/DialogNewHand.h"
+#include "game/ui/dialogs/DialogNewSource.h"
+#include "game/ui/dialogs/DialogNotificationTip.h"
+#include "game/ui/dialogs/DialogPens.h"
+#include "game/ui/dialogs/DialogSetting.h"
 #include "game/ui/dialogs/DialogShow.h"
 #include "game/ui/dialogs/DialogType.h"
+#include "game/ui/dialogs/DialogUnlockMan.h"
+#include "game/ui/dialogs/DialogUnlockMan2.h"
 #include "game/ui/dialogs/DialogWin.h"
 
 namespace glintmoor {
@@ -42,6 +52,17 @@ void DialogTypes::registerAll(ComponentRegistry& registry) {
     ButtonOpenDialog::registerType(registry);
     DialogWin::registerType(registry);
     DialogFail::registerType(registry);
+    // The settings and debug windows, and the meta game's dialogs around the composition screen.
+    DialogSetting::registerType(registry);
+    DialogDebug::registerType(registry);
+    DialogPens::registerType(registry);
+    DialogUnlockMan::registerType(registry);
+    DialogUnlockMan2::registerType(registry);
+    DialogBonus::registerType(registry);
+    DialogChooseSkill::registerType(registry);
+    DialogNewHand::registerType(registry);
+    DialogNewSource::registerType(registry);
+    DialogNotificationTip::registerType(registry);
 }
 
 }  // namespace glintmoor

@@ -1,5 +1,6 @@
 #include "game/ui/dialogs/DialogUnlockMan.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/core/PrefManager.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/ui/dialogs/DialogController.h"

@@ -1,5 +1,7 @@
 #include "game/ui/dialogs/DialogUnlockMan2.h"
 
+#include "engine/data/ComponentRegistry.h"
+
 namespace glintmoor {
 
 void DialogUnlockMan2::registerType(ComponentRegistry& registry) {

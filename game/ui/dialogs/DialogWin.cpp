@@ -8,6 +8,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "game/compose/HandType.h"
 #include "game/core/LevelManager.h"

@@ -1,5 +1,6 @@
 #include "game/ui/localization/ButtonLanguage.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {

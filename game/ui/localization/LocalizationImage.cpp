@@ -1,5 +1,6 @@
 #include "game/ui/localization/LocalizationImage.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "game/core/funsig.h"
 #include "game/ui/localization/LocalizationManager.h"

@@ -1,5 +1,6 @@
 #include "game/ui/localization/LocalizationSprite.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/funsig.h"
 #include "game/ui/localization/LocalizationManager.h"

@@ -1,5 +1,6 @@
 #include "game/ui/localization/LocalizationText.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/core/funsig.h"
 #include "game/ui/localization/LocalizationManager.h"

@@ -1,5 +1,6 @@
 #include "game/ui/localization/LocalizationTypes.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/ui/localization/ButtonLanguage.h"
 #include "game/ui/localization/LocalizationImage.h"
 #include "game/ui/localization/LocalizationSprite.h"

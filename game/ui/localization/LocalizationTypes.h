@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
-
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Registers the localized elements of the interface with the content loader.
 class LocalizationTypes {

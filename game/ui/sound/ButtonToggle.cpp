@@ -1,6 +1,7 @@
 #include "game/ui/sound/ButtonToggle.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 
 namespace glintmoor {

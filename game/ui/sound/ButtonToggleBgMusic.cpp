@@ -1,5 +1,6 @@
 #include "game/ui/sound/ButtonToggleBgMusic.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/core/PrefManager.h"
 
 namespace glintmoor {

@@ -1,5 +1,6 @@
 #include "game/ui/sound/SoundTypes.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/ui/sound/ButtonSound.h"
 #include "game/ui/sound/ButtonToggle.h"
 #include "game/ui/sound/ButtonToggleBgMusic.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
-
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Registers the sound switches and the click-sound button with the content loader.
 class SoundTypes {

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace glintmoor {
+
+class ComponentRegistry;
+
+// Registers the level framework with content: the scene helpers, the controllers (their base
+// first), start-up and the two scene covers.
+class CoreTypes {
+public:
+    static void registerAll(ComponentRegistry& registry);
+};
+
+}  // namespace glintmoor

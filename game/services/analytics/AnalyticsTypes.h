@@ -1,0 +1,14 @@
+#pragma once
+
+namespace glintmoor {
+
+class ComponentRegistry;
+
+// Registers the analytics components with content: the app-event logger and the life-cycle
+// events.
+class AnalyticsTypes {
+public:
+    static void registerAll(ComponentRegistry& registry);
+};
+
+}  // namespace glintmoor
