@@ -6,7 +6,6 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -58,21 +57,6 @@ void after(Component* owner, float seconds, std::function<void()> callback) {
 }
 
 }  // namespace
-
-void ComposeController::registerType(ComponentRegistry& registry) {
-    registry.add<ComposeController, BaseController>("ComposeController")
-        .field("targetPos", &ComposeController::targetPos)
-        .field("effectLeft", &ComposeController::effectLeft)
-        .field("effectRight", &ComposeController::effectRight)
-        .field("composeEffect", &ComposeController::composeEffect)
-        .field("sourceComposeEffect", &ComposeController::sourceComposeEffect)
-        .field("contentTxt", &ComposeController::contentTxt)
-        .field("mask", &ComposeController::mask)
-        .field("weaponEffect", &ComposeController::weaponEffect)
-        .field("bgSr", &ComposeController::bgSr)
-        .field("bgSpForVideo", &ComposeController::bgSpForVideo)
-        .field("forVideoMergeEffect", &ComposeController::forVideoMergeEffect);
-}
 
 glm::vec3 ComposeController::slotPosition(int index) {
     // 0 in the middle, then left and right of it, then further out: the row fills from the

@@ -1,11 +1,10 @@
 #include "game/compose/HandComposeIceAnim.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioClipCodec.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "game/core/PrefManager.h"
 #include "game/core/TimerExtensions.h"
@@ -13,16 +12,6 @@
 #include "game/hands/beams/Hovl_Laser_new1.h"
 
 namespace glintmoor {
-
-void HandComposeIceAnim::registerType(ComponentRegistry& registry) {
-    registry.add<HandComposeIceAnim>("HandComposeIceAnim")
-        .field("laserPrefab", &HandComposeIceAnim::laserPrefab)
-        .field("laserPrefab1", &HandComposeIceAnim::laserPrefab1)
-        .field("shootAnchor", &HandComposeIceAnim::shootAnchor)
-        .field("shootSound", &HandComposeIceAnim::shootSound)
-        .field("animator", &HandComposeIceAnim::animator)
-        .method("stopShoot", &HandComposeIceAnim::stopShoot);
-}
 
 void HandComposeIceAnim::awake() {
     endAnchor = GameObject::find(endAnchorName);

@@ -1,19 +1,12 @@
 #include "game/core/BaseController.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
 
 Ref<GameObject> BaseController::dontDestroyInstance;
-
-void BaseController::registerType(ComponentRegistry& registry) {
-    registry.add<BaseController>("BaseController")
-        .field("DontDestroy", &BaseController::DontDestroy)
-        .field("enableMusic", &BaseController::enableMusic);
-}
 
 void BaseController::awake() {
     if (!dontDestroyInstance) {

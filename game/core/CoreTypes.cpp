@@ -13,6 +13,43 @@
 
 namespace glintmoor {
 
+void BaseController::registerType(ComponentRegistry& registry) {
+    registry.add<BaseController>("BaseController")
+        .field("DontDestroy", &BaseController::DontDestroy)
+        .field("enableMusic", &BaseController::enableMusic);
+}
+
+void DestroyOnEditor::registerType(ComponentRegistry& registry) {
+    registry.add<DestroyOnEditor>("DestroyOnEditor");
+}
+
+void DontDestroy::registerType(ComponentRegistry& registry) {
+    registry.add<DontDestroy>("DontDestroy");
+}
+
+void GameController::registerType(ComponentRegistry& registry) {
+    registry.add<GameController, BaseController>("GameController")
+        .field("bonusTitle", &GameController::bonusTitle)
+        .field("levelInfoGroup", &GameController::levelInfoGroup)
+        .field("levelInfoPrefab", &GameController::levelInfoPrefab)
+        .field("levelPassed", &GameController::levelPassed)
+        .field("levelCurrent", &GameController::levelCurrent)
+        .field("levelReady", &GameController::levelReady)
+        .method("onPointerDown", &GameController::onPointerDown)
+        .method("onDrag", &GameController::onDrag)
+        .method("onPointerUp", &GameController::onPointerUp)
+        .method("onReplay", &GameController::onReplay);
+}
+
+void LoadingController::registerType(ComponentRegistry& registry) {
+    registry.add<LoadingController, BaseController>("LoadingController")
+        .field("eventCount", &LoadingController::eventCount);
+}
+
+void Splash::registerType(ComponentRegistry& registry) {
+    registry.add<Splash>("Splash");
+}
+
 void CoreTypes::registerAll(ComponentRegistry& registry) {
     DontDestroy::registerType(registry);
     DestroyOnEditor::registerType(registry);

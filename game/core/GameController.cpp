@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -58,20 +57,6 @@ funsig<Hand*> selectListener(GameController* self) {
 }  // namespace
 
 int GameController::totalBonusCoinCount = 0;
-
-void GameController::registerType(ComponentRegistry& registry) {
-    registry.add<GameController, BaseController>("GameController")
-        .field("bonusTitle", &GameController::bonusTitle)
-        .field("levelInfoGroup", &GameController::levelInfoGroup)
-        .field("levelInfoPrefab", &GameController::levelInfoPrefab)
-        .field("levelPassed", &GameController::levelPassed)
-        .field("levelCurrent", &GameController::levelCurrent)
-        .field("levelReady", &GameController::levelReady)
-        .method("onPointerDown", &GameController::onPointerDown)
-        .method("onDrag", &GameController::onDrag)
-        .method("onPointerUp", &GameController::onPointerUp)
-        .method("onReplay", &GameController::onReplay);
-}
 
 GameController* GameController::current() {
     return gCurrent;

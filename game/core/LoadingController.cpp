@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"
@@ -15,11 +14,6 @@
 #include "game/services/remote/RemoteConfigLoader.h"
 
 namespace glintmoor {
-
-void LoadingController::registerType(ComponentRegistry& registry) {
-    registry.add<LoadingController, BaseController>("LoadingController")
-        .field("eventCount", &LoadingController::eventCount);
-}
 
 void LoadingController::awake() {
     BaseController::awake();

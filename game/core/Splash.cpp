@@ -1,14 +1,9 @@
 #include "game/core/Splash.h"
 
 #include "engine/core/Engine.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 
 namespace glintmoor {
-
-void Splash::registerType(ComponentRegistry& registry) {
-    registry.add<Splash>("Splash");
-}
 
 void Splash::awake() {
     ProgressionAnalyticsSdk::instance().initialize();

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,12 +11,6 @@
 #include "game/level_objects/TagLayer.h"
 
 namespace glintmoor {
-
-void DrawObj::registerType(ComponentRegistry& registry) {
-    registry.add<DrawObj>("DrawObj")
-        .field("cubePrefab", &DrawObj::cubePrefab)
-        .field("cylinderPrefab", &DrawObj::cylinderPrefab);
-}
 
 GameObject* DrawObj::addJoint(const glm::vec3& pos) {
     // Created under the stroke with the template's own local pose, then moved: the joint keeps

@@ -1,17 +1,9 @@
 #include "game/hands/HandDealFire.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "game/level_objects/Help.h"
 
 namespace glintmoor {
-
-void HandDealFire::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealFire>("HandDealFire")
-        .field("fireEffectPrefab", &HandDealFire::fireEffectPrefab)
-        .field("effectPos", &HandDealFire::effectPos)
-        .field("destroyTime", &HandDealFire::destroyTime);
-}
 
 void HandDealFire::onFire() {
     // The beam tests on every drag step; the object burns only on the first.

@@ -1,16 +1,9 @@
 #include "game/hands/HandDealHide.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "game/level_objects/Help.h"
 
 namespace glintmoor {
-
-void HandDealHide::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealHide>("HandDealHide")
-        .field("effectPrefab", &HandDealHide::effectPrefab)
-        .field("effectAnchor", &HandDealHide::effectAnchor);
-}
 
 void HandDealHide::onHide() {
     if (!effectPrefab.empty()) {

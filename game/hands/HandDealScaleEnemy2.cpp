@@ -1,14 +1,9 @@
 #include "game/hands/HandDealScaleEnemy2.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/level_objects/Enemy2.h"
 
 namespace glintmoor {
-
-void HandDealScaleEnemy2::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealScaleEnemy2, HandDealScale>("HandDealScaleEnemy2");
-}
 
 bool HandDealScaleEnemy2::checkScale() {
     if (Enemy2* enemy = gameObject().getComponent<Enemy2>()) {

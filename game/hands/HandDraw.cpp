@@ -1,7 +1,6 @@
 #include "game/hands/HandDraw.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -30,14 +29,6 @@ bool castArmRay(const GameObject* shootAnchor, RaycastHit& hit) {
 }
 
 }  // namespace
-
-void HandDraw::registerType(ComponentRegistry& registry) {
-    registry.add<HandDraw, Hand>("HandDraw")
-        .field("laserPrefab", &HandDraw::laserPrefab)
-        .field("shootAnchor", &HandDraw::shootAnchor)
-        .field("hand", &HandDraw::hand)
-        .field("drawObjPrefab", &HandDraw::drawObjPrefab);
-}
 
 void HandDraw::onPointerDown() {
     Hand::onPointerDown();

@@ -1,19 +1,11 @@
 #include "game/hands/HandIce.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/core/GameController.h"
 #include "game/hands/HandDealIce.h"
 #include "game/hands/HandRay.h"
 #include "game/hands/beams/Hovl_Laser_new1.h"
 
 namespace glintmoor {
-
-void HandIce::registerType(ComponentRegistry& registry) {
-    registry.add<HandIce, Hand>("HandIce")
-        .field("laserPrefab", &HandIce::laserPrefab)
-        .field("shootAnchor", &HandIce::shootAnchor)
-        .field("hand", &HandIce::hand);
-}
 
 void HandIce::onPointerDown() {
     Hand::onPointerDown();

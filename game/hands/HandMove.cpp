@@ -1,6 +1,5 @@
 #include "game/hands/HandMove.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,13 +12,6 @@
 #include "game/level_objects/Tnt.h"
 
 namespace glintmoor {
-
-void HandMove::registerType(ComponentRegistry& registry) {
-    registry.add<HandMove, Hand>("HandMove")
-        .field("laserPrefab", &HandMove::laserPrefab)
-        .field("shootAnchor", &HandMove::shootAnchor)
-        .field("hand", &HandMove::hand);
-}
 
 Rigidbody* HandMove::getTouchObj() {
     if (!shootAnchor) {

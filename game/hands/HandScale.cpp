@@ -1,20 +1,12 @@
 #include "game/hands/HandScale.h"
 
 #include "engine/core/Time.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/hands/HandDealScale.h"
 #include "game/hands/HandRay.h"
 #include "game/hands/beams/Hovl_Laser2_new.h"
 
 namespace glintmoor {
-
-void HandScale::registerType(ComponentRegistry& registry) {
-    registry.add<HandScale, Hand>("HandScale")
-        .field("laserPrefab", &HandScale::laserPrefab)
-        .field("shootAnchor", &HandScale::shootAnchor)
-        .field("hand", &HandScale::hand);
-}
 
 void HandScale::onPointerDown() {
     Hand::onPointerDown();

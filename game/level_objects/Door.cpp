@@ -1,13 +1,8 @@
 #include "game/level_objects/Door.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
-
-void Door::registerType(ComponentRegistry& registry) {
-    registry.add<Door>("Door").field("animator", &Door::animator);
-}
 
 void Door::awake() {
     if (!animator) {

@@ -1,21 +1,11 @@
 #include "game/level_objects/Enemy1.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace glintmoor {
-
-void Enemy1::registerType(ComponentRegistry& registry) {
-    registry.add<Enemy1, HandDealIce>("Enemy1")
-        .field("shootAnchor", &Enemy1::shootAnchor)
-        .field("ice", &Enemy1::ice)
-        .field("blood", &Enemy1::blood)
-        .field("laser", &Enemy1::laser)
-        .field("sight", &Enemy1::sight);
-}
 
 void Enemy1::toIce() {
     isDead = true;

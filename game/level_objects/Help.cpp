@@ -1,7 +1,6 @@
 #include "game/level_objects/Help.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
@@ -13,13 +12,6 @@
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
-
-void Help::registerType(ComponentRegistry& registry) {
-    registry.add<Help, HandDealIce>("Help")
-        .field("ice", &Help::ice)
-        .field("blood", &Help::blood)
-        .field("guide", &Help::guide);
-}
 
 void Help::awake() {
     animator = gameObject().getComponent<Animator>();

@@ -4,7 +4,6 @@
 
 #include "engine/anim/Ease.h"
 #include "engine/anim/Tween.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -27,15 +26,6 @@ namespace {
 constexpr float kReachSlack = 1e-3f;
 
 }  // namespace
-
-void LaserShooter::registerType(ComponentRegistry& registry) {
-    registry.add<LaserShooter>("LaserShooter")
-        .field("shootAnchor", &LaserShooter::shootAnchor)
-        .field("shootFront", &LaserShooter::shootFront)
-        .field("laser", &LaserShooter::laser)
-        .field("readyEffectObj", &LaserShooter::readyEffectObj)
-        .field("shootEffectObj", &LaserShooter::shootEffectObj);
-}
 
 void LaserShooter::start() {
     if (shootAnchor && shootFront) {

@@ -1,15 +1,10 @@
 #include "game/level_objects/Lock.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/core/GameController.h"
 #include "game/core/SceneQuery.h"
 #include "game/level_objects/Man.h"
 
 namespace glintmoor {
-
-void Lock::registerType(ComponentRegistry& registry) {
-    registry.add<Lock>("Lock");
-}
 
 void Lock::disappear() {
     GameController* controller = GameController::current();

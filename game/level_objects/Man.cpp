@@ -6,7 +6,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameController.h"
@@ -17,13 +16,6 @@
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
-
-void Man::registerType(ComponentRegistry& registry) {
-    registry.add<Man>("Man")
-        .field("blood", &Man::blood)
-        .field("isWoman", &Man::isWoman)
-        .field("pathIndex", &Man::pathIndex);
-}
 
 void Man::awake() {
     animator = gameObject().getComponent<Animator>();

@@ -1,6 +1,5 @@
 #include "game/level_objects/Money.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameController.h"
@@ -8,10 +7,6 @@
 #include "game/level_objects/Man.h"
 
 namespace glintmoor {
-
-void Money::registerType(ComponentRegistry& registry) {
-    registry.add<Money>("Money").field("dimissEffectPrefab", &Money::dimissEffectPrefab);
-}
 
 void Money::onTriggerEnter(Collider& other) {
     if (used || other.gameObject().getComponentInParent<Man>() == nullptr) {

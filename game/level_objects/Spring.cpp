@@ -32,10 +32,6 @@ bool isDrawnBody(const GameObject& object) {
 
 }  // namespace
 
-void Spring::registerType(ComponentRegistry& registry) {
-    registry.add<Spring>("Spring").field("fronzened", &Spring::fronzened);
-}
-
 void Spring::start() {
     anim = gameObject().getComponent<Animator>();
 }

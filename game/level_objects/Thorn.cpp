@@ -1,7 +1,6 @@
 #include "game/level_objects/Thorn.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Collision.h"
 #include "game/level_objects/Enemy1.h"
 #include "game/level_objects/Enemy2.h"
@@ -10,10 +9,6 @@
 #include "game/level_objects/TagLayer.h"
 
 namespace glintmoor {
-
-void Thorn::registerType(ComponentRegistry& registry) {
-    registry.add<Thorn>("Thorn");
-}
 
 void Thorn::onCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject;

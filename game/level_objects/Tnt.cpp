@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -15,12 +14,6 @@
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
-
-void Tnt::registerType(ComponentRegistry& registry) {
-    registry.add<Tnt>("Tnt")
-        .field("effectPrefab", &Tnt::effectPrefab)
-        .field("explodeTriggerSpeed", &Tnt::explodeTriggerSpeed);
-}
 
 void Tnt::onCollisionEnter(const Collision& collision) {
     if (glm::length(collision.relativeVelocity) >= explodeTriggerSpeed) {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MaterialCodec.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameController.h"
 #include "game/level_objects/Enemy1.h"
@@ -18,13 +17,6 @@
 #include "game/level_objects/TagLayer.h"
 
 namespace glintmoor {
-
-void Water::registerType(ComponentRegistry& registry) {
-    registry.add<Water, HandDealIce>("Water")
-        .field("waterDrag", &Water::waterDrag)
-        .field("waterTop", &Water::waterTop)
-        .field("iceMat", &Water::iceMat);
-}
 
 void Water::fixedUpdate() {
     if (isIce) {

@@ -1,6 +1,5 @@
 #include "game/ui/BrushUiItem.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
@@ -15,17 +14,6 @@ funsig<> changeListener(BrushUiItem* self) {
 }
 
 }  // namespace
-
-void BrushUiItem::registerType(ComponentRegistry& registry) {
-    registry.add<BrushUiItem>("BrushUiItem")
-        .field("ID", &BrushUiItem::ID)
-        .field("select", &BrushUiItem::select)
-        .field("bg", &BrushUiItem::bg)
-        .field("brushShortcut", &BrushUiItem::brushShortcut)
-        .field("raffle", &BrushUiItem::raffle)
-        .field("dialog", &BrushUiItem::dialog)
-        .method("onClick", &BrushUiItem::onClick);
-}
 
 void BrushUiItem::awake() {
     MessageManager::instance().Subscribe(MessageManager::Event::BRUSH_CHANGE, changeListener(this));

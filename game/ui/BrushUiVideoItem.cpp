@@ -1,6 +1,5 @@
 #include "game/ui/BrushUiVideoItem.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
@@ -20,17 +19,6 @@ funsig<std::string> rewardListener(BrushUiVideoItem* self) {
 }
 
 }  // namespace
-
-void BrushUiVideoItem::registerType(ComponentRegistry& registry) {
-    registry.add<BrushUiVideoItem>("BrushUiVideoItem")
-        .field("ID", &BrushUiVideoItem::ID)
-        .field("select", &BrushUiVideoItem::select)
-        .field("bg", &BrushUiVideoItem::bg)
-        .field("brushShortcut", &BrushUiVideoItem::brushShortcut)
-        .field("adsIcon", &BrushUiVideoItem::adsIcon)
-        .field("status", &BrushUiVideoItem::status)
-        .field("dialog", &BrushUiVideoItem::dialog);
-}
 
 void BrushUiVideoItem::awake() {
     MessageManager::instance().Subscribe(MessageManager::Event::BRUSH_CHANGE, changeListener(this));

@@ -1,18 +1,9 @@
 #include "game/ui/CanvasLayerWithCanvas.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 
 namespace glintmoor {
-
-void CanvasLayerWithCanvas::registerType(ComponentRegistry& registry) {
-    registry.add<CanvasLayerWithCanvas>("CanvasLayerWithCanvas")
-        .field("baseCanvas", &CanvasLayerWithCanvas::baseCanvas)
-        .field("order", &CanvasLayerWithCanvas::order)
-        .field("updateLayerOnStart", &CanvasLayerWithCanvas::updateLayerOnStart)
-        .method("updateLayer", &CanvasLayerWithCanvas::updateLayer);
-}
 
 void CanvasLayerWithCanvas::start() {
     if (updateLayerOnStart) {

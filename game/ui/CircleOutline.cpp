@@ -4,16 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/data/ComponentRegistry.h"
-
 namespace glintmoor {
-
-void CircleOutline::registerType(ComponentRegistry& registry) {
-    registry.add<CircleOutline, ModifiedShadow>("CircleOutline")
-        .field("circleCount", &CircleOutline::circleCount)
-        .field("firstSample", &CircleOutline::firstSample)
-        .field("sampleIncrement", &CircleOutline::sampleIncrement);
-}
 
 std::vector<glm::vec2> CircleOutline::offsets() const {
     const int count = std::max(circleCount, 1);

@@ -3,17 +3,12 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/core/PrefManager.h"
 #include "game/core/Vibration.h"
 
 namespace glintmoor {
 
 CoinManager* CoinManager::Instance = nullptr;
-
-void CoinManager::registerType(ComponentRegistry& registry) {
-    registry.add<CoinManager>("CoinManager").field("addCoinEffect", &CoinManager::addCoinEffect);
-}
 
 void CoinManager::awake() {
     Instance = this;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
 
@@ -15,10 +14,6 @@ funsig<> coinListener(CoinUI* self) {
 }
 
 }  // namespace
-
-void CoinUI::registerType(ComponentRegistry& registry) {
-    registry.add<CoinUI>("CoinUI").field("coinTxt", &CoinUI::coinTxt);
-}
 
 void CoinUI::awake() {
     if (!coinTxt) {

@@ -5,21 +5,12 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/core/PrefManager.h"
 #include "game/core/Util.h"
 #include "game/ui/CoinManager.h"
 #include "game/ui/dialogs/DialogController.h"
 
 namespace glintmoor {
-
-void FreeGift::registerType(ComponentRegistry& registry) {
-    registry.add<FreeGift>("FreeGift")
-        .field("freeGiftCanClaim", &FreeGift::freeGiftCanClaim)
-        .field("freeGiftCountdown", &FreeGift::freeGiftCountdown)
-        .field("freeGiftCountdownTxt", &FreeGift::freeGiftCountdownTxt)
-        .method("claimFreeGift", &FreeGift::claimFreeGift);
-}
 
 void FreeGift::start() {
     startRoutine("updateFreeGiftStatus", updateFreeGiftStatus());

@@ -1,14 +1,9 @@
 #include "game/ui/Hole.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Mask.h"
 
 namespace glintmoor {
-
-void Hole::registerType(ComponentRegistry& registry) {
-    registry.add<Hole>("Hole");
-}
 
 void Hole::awake() {
     Mask* mask = gameObject().getComponent<Mask>();

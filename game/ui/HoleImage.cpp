@@ -3,14 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/Hole.h"
 
 namespace glintmoor {
-
-void HoleImage::registerType(ComponentRegistry& registry) {
-    registry.add<HoleImage>("HoleImage");
-}
 
 Hole* HoleImage::hole() const {
     for (Transform* t = &transform(); t != nullptr; t = t->parent()) {

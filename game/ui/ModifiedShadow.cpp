@@ -1,16 +1,8 @@
 #include "game/ui/ModifiedShadow.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/ListPool.h"
 
 namespace glintmoor {
-
-void ModifiedShadow::registerType(ComponentRegistry& registry) {
-    registry.add<ModifiedShadow>("ModifiedShadow")
-        .field("effectColor", &ModifiedShadow::effectColor)
-        .field("effectDistance", &ModifiedShadow::effectDistance)
-        .field("useGraphicAlpha", &ModifiedShadow::useGraphicAlpha);
-}
 
 void ModifiedShadow::addCopy(const std::vector<UIVertex>& original, glm::vec2 offset,
                              std::vector<UIVertex>& out) const {

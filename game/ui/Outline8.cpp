@@ -1,12 +1,6 @@
 #include "game/ui/Outline8.h"
 
-#include "engine/data/ComponentRegistry.h"
-
 namespace glintmoor {
-
-void Outline8::registerType(ComponentRegistry& registry) {
-    registry.add<Outline8, ModifiedShadow>("Outline8");
-}
 
 std::vector<glm::vec2> Outline8::offsets() const {
     std::vector<glm::vec2> out;

@@ -7,16 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace glintmoor {
-
-void PageView::registerType(ComponentRegistry& registry) {
-    registry.add<PageView>("PageView")
-        .field("smooting", &PageView::smooting)
-        .field("sensitivity", &PageView::sensitivity);
-}
 
 void PageView::start() {
     if (!rect) {

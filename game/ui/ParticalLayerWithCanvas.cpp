@@ -1,20 +1,11 @@
 #include "game/ui/ParticalLayerWithCanvas.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/RendererLayer.h"
 
 namespace glintmoor {
-
-void ParticalLayerWithCanvas::registerType(ComponentRegistry& registry) {
-    registry.add<ParticalLayerWithCanvas>("ParticalLayerWithCanvas")
-        .field("baseCanvas", &ParticalLayerWithCanvas::baseCanvas)
-        .field("order", &ParticalLayerWithCanvas::order)
-        .field("updateLayerOnStart", &ParticalLayerWithCanvas::updateLayerOnStart)
-        .method("updateLayer", &ParticalLayerWithCanvas::updateLayer);
-}
 
 void ParticalLayerWithCanvas::start() {
     if (updateLayerOnStart) {

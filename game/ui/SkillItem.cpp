@@ -1,19 +1,10 @@
 #include "game/ui/SkillItem.h"
 
 #include "engine/core/Random.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/compose/ComposeManager.h"
 #include "game/core/LevelManager.h"
 
 namespace glintmoor {
-
-void SkillItem::registerType(ComponentRegistry& registry) {
-    registry.add<SkillItem>("SkillItem")
-        .field("handType", &SkillItem::handType)
-        .field("titleTxt", &SkillItem::titleTxt)
-        .field("shortcutImg", &SkillItem::shortcutImg)
-        .method("click", &SkillItem::click);
-}
 
 void SkillItem::start() {
     if (titleTxt) {

@@ -1,7 +1,6 @@
 #include "game/ui/SkinEntranse.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
 #include "game/ui/BrushManager.h"
@@ -15,10 +14,6 @@ funsig<> updateListener(SkinEntranse* self) {
 }
 
 }  // namespace
-
-void SkinEntranse::registerType(ComponentRegistry& registry) {
-    registry.add<SkinEntranse>("SkinEntranse").field("anim", &SkinEntranse::anim);
-}
 
 void SkinEntranse::awake() {
     anim = gameObject().getComponent<Animator>();

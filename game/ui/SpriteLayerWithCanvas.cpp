@@ -1,18 +1,11 @@
 #include "game/ui/SpriteLayerWithCanvas.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/RendererLayer.h"
 
 namespace glintmoor {
-
-void SpriteLayerWithCanvas::registerType(ComponentRegistry& registry) {
-    registry.add<SpriteLayerWithCanvas>("SpriteLayerWithCanvas")
-        .field("baseCanvas", &SpriteLayerWithCanvas::baseCanvas)
-        .field("order", &SpriteLayerWithCanvas::order);
-}
 
 void SpriteLayerWithCanvas::start() {
     updateLayer();

@@ -1,16 +1,10 @@
 #include "game/hands/beams/Hovl_Laser2_Enemy.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/hands/beams/BeamEmitters.h"
 
 namespace glintmoor {
-
-void Hovl_Laser2_Enemy::registerType(ComponentRegistry& registry) {
-    auto builder = registry.add<Hovl_Laser2_Enemy>("Hovl_Laser2_Enemy");
-    addFields(builder).field("MaxLength", &Hovl_Laser2_Enemy::MaxLength);
-}
 
 void Hovl_Laser2_Enemy::update() {
     if (laserPS && !UpdateSaver) {

@@ -1,21 +1,11 @@
 #include "game/hands/beams/Hovl_Laser_new1.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/LineRenderer.h"
 #include "game/hands/beams/BeamEmitters.h"
 
 namespace glintmoor {
-
-void Hovl_Laser_new1::registerType(ComponentRegistry& registry) {
-    registry.add<Hovl_Laser_new1>("Hovl_Laser_new1")
-        .field("HitEffect", &Hovl_Laser_new1::HitEffect)
-        .field("HitOffset", &Hovl_Laser_new1::HitOffset)
-        .field("useLaserRotation", &Hovl_Laser_new1::useLaserRotation)
-        .field("MainTextureLength", &Hovl_Laser_new1::MainTextureLength)
-        .field("NoiseTextureLength", &Hovl_Laser_new1::NoiseTextureLength);
-}
 
 void Hovl_Laser_new1::awake() {
     findParts();

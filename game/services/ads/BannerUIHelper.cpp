@@ -1,15 +1,10 @@
 #include "game/services/ads/BannerUIHelper.h"
 
 #include "engine/core/Engine.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/ads/AdsManager.h"
 
 namespace glintmoor {
-
-void BannerUIHelper::registerType(ComponentRegistry& registry) {
-    registry.add<BannerUIHelper>("BannerUIHelper").field("bannerBG", &BannerUIHelper::bannerBG);
-}
 
 void BannerUIHelper::awake() {
     sceneListener_ = Engine::current().scenes().addSceneLoadedListener(

@@ -1,17 +1,9 @@
 #include "game/services/ads/ButtonVideo.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/services/ads/AdsManager.h"
 
 namespace glintmoor {
-
-void ButtonVideo::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonVideo, ButtonBase>("ButtonVideo")
-        .field("VideoFrom", &ButtonVideo::VideoFrom)
-        .field("loading", &ButtonVideo::loading)
-        .field("content", &ButtonVideo::content);
-}
 
 void ButtonVideo::awake() {
     ButtonBase::awake();

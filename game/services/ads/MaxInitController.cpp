@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/sdk/AdMediationSdk.h"
@@ -13,11 +12,6 @@
 #include "game/core/Util.h"
 
 namespace glintmoor {
-
-void MaxInitController::registerType(ComponentRegistry& registry) {
-    registry.add<MaxInitController>("MaxInitController")
-        .field("SdkKey", &MaxInitController::SdkKey);
-}
 
 void MaxInitController::awake() {
     Engine::current().scenes().dontDestroyOnLoad(gameObject());

@@ -1,16 +1,11 @@
 #include "game/services/ads/ZelkVideoBtn.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/NoAdsTips.h"
 
 namespace glintmoor {
-
-void ZelkVideoBtn::registerType(ComponentRegistry& registry) {
-    registry.add<ZelkVideoBtn>("ZelkVideoBtn").field("videoFrom", &ZelkVideoBtn::videoFrom);
-}
 
 void ZelkVideoBtn::start() {
     button_ = gameObject().getComponent<Button>();

@@ -1,7 +1,6 @@
 #include "game/services/analytics/AnalyticsImp.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/sdk/EventAnalyticsSdk.h"
@@ -23,10 +22,6 @@ std::string textOf(const nlohmann::ordered_json& value) {
 }
 
 }  // namespace
-
-void AnalyticsImp::registerType(ComponentRegistry& registry) {
-    registry.add<AnalyticsImp>("AnalyticsImp");
-}
 
 void AnalyticsImp::LogAppEvent(const std::string& name, float /*valueSum*/,
                                const Parameters& parameters) {

@@ -6,6 +6,14 @@
 
 namespace glintmoor {
 
+void AnalyticsImp::registerType(ComponentRegistry& registry) {
+    registry.add<AnalyticsImp>("AnalyticsImp");
+}
+
+void EventAnalyticsLifecycle::registerType(ComponentRegistry& registry) {
+    registry.add<EventAnalyticsLifecycle>("EventAnalyticsLifecycle");
+}
+
 void AnalyticsTypes::registerAll(ComponentRegistry& registry) {
     AnalyticsImp::registerType(registry);
     EventAnalyticsLifecycle::registerType(registry);

@@ -1,15 +1,10 @@
 #include "game/services/analytics/EventAnalyticsLifecycle.h"
 
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/sdk/EventAnalyticsSdk.h"
 
 namespace glintmoor {
-
-void EventAnalyticsLifecycle::registerType(ComponentRegistry& registry) {
-    registry.add<EventAnalyticsLifecycle>("EventAnalyticsLifecycle");
-}
 
 void EventAnalyticsLifecycle::awake() {
     Ref<EventAnalyticsLifecycle> self(this);

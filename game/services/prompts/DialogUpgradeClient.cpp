@@ -1,19 +1,9 @@
 #include "game/services/prompts/DialogUpgradeClient.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/UrlOpener.h"
 
 namespace glintmoor {
-
-void DialogUpgradeClient::registerType(ComponentRegistry& registry) {
-    registry.add<DialogUpgradeClient, Dialog>("DialogUpgradeClient")
-        .field("url", &DialogUpgradeClient::url)
-        .field("forceUpgrade", &DialogUpgradeClient::forceUpgrade)
-        .field("topClose", &DialogUpgradeClient::topClose)
-        .method("onClick", &DialogUpgradeClient::onClick)
-        .method("noUpgrade", &DialogUpgradeClient::noUpgrade);
-}
 
 DialogUpgradeClient::DialogUpgradeClient() {
     closeOnBack = true;

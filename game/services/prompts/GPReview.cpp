@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/sdk/StoreReview.h"
 
 namespace glintmoor {
@@ -20,10 +19,6 @@ struct Step {
 };
 
 }  // namespace
-
-void GPReview::registerType(ComponentRegistry& registry) {
-    registry.add<GPReview>("GPReview");
-}
 
 void GPReview::show() {
     GameObject* object = GameObject::create("GPReview");

@@ -1,7 +1,6 @@
 #include "game/services/prompts/LocalNotificationManager.h"
 
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/sdk/LocalNotifications.h"
@@ -22,10 +21,6 @@ std::string freeGiftMessage() {
 }
 
 }  // namespace
-
-void LocalNotificationManager::registerType(ComponentRegistry& registry) {
-    registry.add<LocalNotificationManager>("LocalNotificationManager");
-}
 
 LocalNotificationManager* LocalNotificationManager::Instance() {
     return instance_;

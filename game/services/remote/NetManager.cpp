@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/WebClient.h"
 
 namespace glintmoor {
@@ -36,10 +35,6 @@ struct RequestGuard {
 }  // namespace
 
 NetManager* NetManager::instance_ = nullptr;
-
-void NetManager::registerType(ComponentRegistry& registry) {
-    registry.add<NetManager>("NetManager");
-}
 
 NetManager& NetManager::Instance() {
     if (instance_ == nullptr) {

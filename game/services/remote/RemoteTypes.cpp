@@ -5,6 +5,10 @@
 
 namespace glintmoor {
 
+void NetManager::registerType(ComponentRegistry& registry) {
+    registry.add<NetManager>("NetManager");
+}
+
 void RemoteTypes::registerAll(ComponentRegistry& registry) {
     NetManager::registerType(registry);
 }

@@ -1,14 +1,9 @@
 #include "game/ui/dialogs/ButtonBase.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 
 namespace glintmoor {
-
-void ButtonBase::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonBase>("ButtonBase");
-}
 
 void ButtonBase::awake() {
     btn = gameObject().getComponent<Button>();

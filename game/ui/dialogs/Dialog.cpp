@@ -5,24 +5,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/dialogs/DialogController.h"
 
 namespace glintmoor {
-
-void Dialog::registerType(ComponentRegistry& registry) {
-    registry.add<Dialog>("Dialog")
-        .field("anim", &Dialog::anim)
-        .field("hidingAnimation", &Dialog::hidingAnimation)
-        .field("closeOnBack", &Dialog::closeOnBack)
-        .field("from", &Dialog::from)
-        .method("Show", &Dialog::Show)
-        .method("Close", &Dialog::Close)
-        .method("OnBackPressed", &Dialog::OnBackPressed)
-        .method("Hide", &Dialog::Hide);
-}
 
 void Dialog::awake() {
     if (!anim) {

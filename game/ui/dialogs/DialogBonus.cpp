@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/compose/ComposeController.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/ui/dialogs/DialogController.h"
@@ -15,12 +14,6 @@ funsig<std::string> rewardListener(DialogBonus* self) {
 }
 
 }  // namespace
-
-void DialogBonus::registerType(ComponentRegistry& registry) {
-    registry.add<DialogBonus, Dialog>("DialogBonus")
-        .field("closeBtn", &DialogBonus::closeBtn)
-        .field("reward", &DialogBonus::reward);
-}
 
 void DialogBonus::awake() {
     Dialog::awake();

@@ -1,18 +1,11 @@
 #include "game/ui/dialogs/DialogChooseSkill.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "game/compose/ComposeManager.h"
 #include "game/ui/SkillItem.h"
 
 namespace glintmoor {
-
-void DialogChooseSkill::registerType(ComponentRegistry& registry) {
-    registry.add<DialogChooseSkill, Dialog>("DialogChooseSkill")
-        .field("group", &DialogChooseSkill::group)
-        .field("skillItem", &DialogChooseSkill::skillItem);
-}
 
 void DialogChooseSkill::start() {
     Dialog::start();

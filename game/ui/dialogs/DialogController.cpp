@@ -6,19 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputRouter.h"
 
 namespace glintmoor {
-
-void DialogController::registerType(ComponentRegistry& registry) {
-    registry.add<DialogController>("DialogController")
-        .field("baseDialogs", &DialogController::baseDialogs)
-        .method("closeAll", &DialogController::closeAll)
-        .method("CloseCurrentDialog", &DialogController::CloseCurrentDialog);
-}
 
 void DialogController::awake() {
     instance = this;

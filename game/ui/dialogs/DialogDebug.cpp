@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/compose/HandType.h"
@@ -16,19 +15,6 @@
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
-
-void DialogDebug::registerType(ComponentRegistry& registry) {
-    registry.add<DialogDebug, Dialog>("DialogDebug")
-        .field("inputField", &DialogDebug::inputField)
-        .field("messageTxt", &DialogDebug::messageTxt)
-        .method("addCoin", &DialogDebug::addCoin)
-        .method("unlockAllMan", &DialogDebug::unlockAllMan)
-        .method("goToLevelICE", &DialogDebug::goToLevelICE)
-        .method("goToLevelDRAW", &DialogDebug::goToLevelDRAW)
-        .method("goToLevelHIDE", &DialogDebug::goToLevelHIDE)
-        .method("goToLevelFIRE", &DialogDebug::goToLevelFIRE)
-        .method("goToLevelZOOMIN", &DialogDebug::goToLevelZOOMIN);
-}
 
 DialogDebug::Amount DialogDebug::readAmount(const std::string& typed, int balance) {
     std::int64_t value = 0;

@@ -4,17 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/core/SceneAnimCoverManager.h"
 #include "game/core/SceneAnimCoverManager2.h"
 
 namespace glintmoor {
-
-void DialogFail::registerType(ComponentRegistry& registry) {
-    registry.add<DialogFail, Dialog>("DialogFail")
-        .method("toHome", &DialogFail::toHome)
-        .method("onReplay", &DialogFail::onReplay);
-}
 
 void DialogFail::toHome() {
     if (SceneAnimCoverManager::Instance != nullptr) {

@@ -1,18 +1,10 @@
 #include "game/ui/dialogs/DialogNewHand.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/compose/ComposeManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
 
 namespace glintmoor {
-
-void DialogNewHand::registerType(ComponentRegistry& registry) {
-    registry.add<DialogNewHand, Dialog>("DialogNewHand")
-        .field("titleTxt", &DialogNewHand::titleTxt)
-        .field("handShortcutImg", &DialogNewHand::handShortcutImg)
-        .field("descTxt", &DialogNewHand::descTxt);
-}
 
 void DialogNewHand::start() {
     Dialog::start();

@@ -1,6 +1,5 @@
 #include "game/ui/dialogs/DialogNewSource.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/compose/ComposeManager.h"
 #include "game/services/ads/AdsManager.h"
 
@@ -12,14 +11,6 @@ funsig<std::string> rewardListener(DialogNewSource* self) {
 }
 
 }  // namespace
-
-void DialogNewSource::registerType(ComponentRegistry& registry) {
-    registry.add<DialogNewSource, Dialog>("DialogNewSource")
-        .field("handSource", &DialogNewSource::handSource)
-        .field("closeBtn", &DialogNewSource::closeBtn)
-        .field("shortcutImg", &DialogNewSource::shortcutImg)
-        .field("sourceName", &DialogNewSource::sourceName);
-}
 
 void DialogNewSource::awake() {
     Dialog::awake();

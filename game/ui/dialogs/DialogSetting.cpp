@@ -1,6 +1,5 @@
 #include "game/ui/dialogs/DialogSetting.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -9,21 +8,6 @@
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
-
-void DialogSetting::registerType(ComponentRegistry& registry) {
-    registry.add<DialogSetting, Dialog>("DialogSetting")
-        .field("soundStatusImg", &DialogSetting::soundStatusImg)
-        .field("vibrateStatusImg", &DialogSetting::vibrateStatusImg)
-        .field("notificationStatusImg", &DialogSetting::notificationStatusImg)
-        .field("versionTxt", &DialogSetting::versionTxt)
-        .field("openSp", &DialogSetting::openSp)
-        .field("closeSp", &DialogSetting::closeSp)
-        .method("onClickSound", &DialogSetting::onClickSound)
-        .method("onClickVibrate", &DialogSetting::onClickVibrate)
-        .method("onClickNotification", &DialogSetting::onClickNotification)
-        .method("onClickLuanguage", &DialogSetting::onClickLuanguage)
-        .method("onDebugBtnClick", &DialogSetting::onDebugBtnClick);
-}
 
 void DialogSetting::start() {
     Dialog::start();

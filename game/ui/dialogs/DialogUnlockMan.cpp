@@ -1,6 +1,5 @@
 #include "game/ui/dialogs/DialogUnlockMan.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/core/PrefManager.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/ui/dialogs/DialogController.h"
@@ -14,14 +13,6 @@ funsig<std::string> rewardListener(DialogUnlockMan* self) {
 }
 
 }  // namespace
-
-void DialogUnlockMan::registerType(ComponentRegistry& registry) {
-    registry.add<DialogUnlockMan, Dialog>("DialogUnlockMan")
-        .field("shortcut", &DialogUnlockMan::shortcut)
-        .field("closeBtn2", &DialogUnlockMan::closeBtn2)
-        .field("videoBtn", &DialogUnlockMan::videoBtn)
-        .field("manID", &DialogUnlockMan::manID);
-}
 
 void DialogUnlockMan::awake() {
     Dialog::awake();

@@ -1,14 +1,8 @@
 #include "game/ui/localization/ButtonLanguage.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
-
-void ButtonLanguage::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonLanguage, ButtonBase>("ButtonLanguage")
-        .field("language", &ButtonLanguage::language);
-}
 
 void ButtonLanguage::start() {
     ButtonBase::start();

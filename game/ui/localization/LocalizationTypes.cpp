@@ -8,6 +8,23 @@
 
 namespace glintmoor {
 
+void ButtonLanguage::registerType(ComponentRegistry& registry) {
+    registry.add<ButtonLanguage, ButtonBase>("ButtonLanguage")
+        .field("language", &ButtonLanguage::language);
+}
+
+void LocalizationImage::registerType(ComponentRegistry& registry) {
+    registry.add<LocalizationImage>("LocalizationImage").field("key", &LocalizationImage::key);
+}
+
+void LocalizationSprite::registerType(ComponentRegistry& registry) {
+    registry.add<LocalizationSprite>("LocalizationSprite").field("key", &LocalizationSprite::key);
+}
+
+void LocalizationText::registerType(ComponentRegistry& registry) {
+    registry.add<LocalizationText>("LocalizationText").field("key", &LocalizationText::key);
+}
+
 void LocalizationTypes::registerAll(ComponentRegistry& registry) {
     LocalizationText::registerType(registry);
     LocalizationImage::registerType(registry);

@@ -1,18 +1,9 @@
 #include "game/ui/sound/ButtonToggle.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 
 namespace glintmoor {
-
-void ButtonToggle::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonToggle, ButtonBase>("ButtonToggle")
-        .field("on", &ButtonToggle::on)
-        .field("off", &ButtonToggle::off)
-        .field("isOn", &ButtonToggle::isOn)
-        .method("Toggle", &ButtonToggle::Toggle);
-}
 
 void ButtonToggle::IsOn(bool value) {
     isOn = value;

@@ -9,6 +9,30 @@
 
 namespace glintmoor {
 
+void ButtonSound::registerType(ComponentRegistry& registry) {
+    registry.add<ButtonSound, ButtonBase>("ButtonSound");
+}
+
+void ButtonToggle::registerType(ComponentRegistry& registry) {
+    registry.add<ButtonToggle, ButtonBase>("ButtonToggle")
+        .field("on", &ButtonToggle::on)
+        .field("off", &ButtonToggle::off)
+        .field("isOn", &ButtonToggle::isOn)
+        .method("Toggle", &ButtonToggle::Toggle);
+}
+
+void ButtonToggleBgMusic::registerType(ComponentRegistry& registry) {
+    registry.add<ButtonToggleBgMusic, ButtonToggle>("ButtonToggleBgMusic");
+}
+
+void ButtonToggleSound::registerType(ComponentRegistry& registry) {
+    registry.add<ButtonToggleSound, ButtonToggle>("ButtonToggleSound");
+}
+
+void ButtonToggleVibrate::registerType(ComponentRegistry& registry) {
+    registry.add<ButtonToggleVibrate, ButtonToggle>("ButtonToggleVibrate");
+}
+
 void SoundTypes::registerAll(ComponentRegistry& registry) {
     ButtonToggle::registerType(registry);
     ButtonToggleBgMusic::registerType(registry);
