@@ -2,6 +2,7 @@
 // accepts can be copied, printed and described.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #include "engine/data/JsonReader.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 namespace {
@@ -110,6 +111,10 @@ private:
 };
 
 }  // namespace
+
+GameObject* ObjectCloner::clone(const GameObject& original, Transform* parent) {
+    return clone(original, parent, ComponentRegistry::instance());
+}
 
 GameObject* ObjectCloner::clone(const GameObject& original, Transform* parent,
                                 const ComponentRegistry& registry) {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
-
 namespace glintmoor {
 
+class ComponentRegistry;
 class GameObject;
 class Transform;
 
@@ -19,7 +18,10 @@ public:
     // local pose. As for content, the copy's creation hooks run once the whole copy is built
     // (when the caller holds an Engine::ConstructionScope, once that closes).
     static GameObject* clone(const GameObject& original, Transform* parent,
-                             const ComponentRegistry& registry = ComponentRegistry::instance());
+                             const ComponentRegistry& registry);
+    // The same with the process-wide registry (an overload rather than a default argument, so
+    // that this header needs no more than the registry's name).
+    static GameObject* clone(const GameObject& original, Transform* parent);
 };
 
 }  // namespace glintmoor

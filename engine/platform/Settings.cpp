@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 
@@ -49,14 +51,16 @@ Settings& Settings::instance() {
     return settings;
 }
 
-Settings::Settings() {
+Settings::Settings() : values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
     reload();
 }
 
+Settings::~Settings() = default;
+
 void Settings::reload() {
-    values_ = nlohmann::json::object();
-    mergeFile(values_, Paths::join(Paths::contentDir(), "settings.json"), true);
-    mergeFile(values_, Paths::join(Paths::dataDir(), "settings.json"), false);
+    *values_ = nlohmann::json::object();
+    mergeFile(*values_, Paths::join(Paths::contentDir(), "settings.json"), true);
+    mergeFile(*values_, Paths::join(Paths::dataDir(), "settings.json"), false);
 }
 
 std::string Settings::environmentName(const std::string& key) {
@@ -75,8 +79,8 @@ std::optional<std::string> Settings::fromEnvironment(const std::string& key) {
 }
 
 const nlohmann::json* Settings::fromFiles(const std::string& key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? nullptr : &*it;
+    auto it = values_->find(key);
+    return it == values_->end() ? nullptr : &*it;
 }
 
 bool Settings::has(const std::string& key) const {
@@ -171,7 +175,7 @@ bool Settings::getBool(const std::string& key, bool fallback) const {
 }
 
 void Settings::set(const std::string& key, const nlohmann::json& value) {
-    values_[key] = value;
+    (*values_)[key] = value;
 }
 
 }  // namespace glintmoor

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -29,9 +30,11 @@ public:
 
 private:
     Settings();
+    ~Settings();
     static std::optional<std::string> fromEnvironment(const std::string& key);
     const nlohmann::json* fromFiles(const std::string& key) const;
-    nlohmann::json values_ = nlohmann::json::object();
+    // Held apart so that the many readers of settings need not parse the JSON library.
+    std::unique_ptr<nlohmann::json> values_;
 };
 
 }  // namespace glintmoor

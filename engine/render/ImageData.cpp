@@ -14,6 +14,8 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <nlohmann/json.hpp>
+
 namespace glintmoor {
 namespace {
 

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/core/Log.h"

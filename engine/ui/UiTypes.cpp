@@ -1,6 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
-#include "engine/data/ActionList.h"
+#include "engine/data/ActionListCodec.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EnumTable.h"
 #include "engine/ui/Button.h"

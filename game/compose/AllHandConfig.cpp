@@ -1,6 +1,7 @@
 #include "game/compose/AllHandConfig.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"

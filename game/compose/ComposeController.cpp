@@ -58,21 +58,6 @@ void after(Component* owner, float seconds, std::function<void()> callback) {
 
 }  // namespace
 
-void ComposeController::registerType(ComponentRegistry& registry) {
-    registry.add<ComposeController, BaseController>("ComposeController")
-        .field("targetPos", &ComposeController::targetPos)
-        .field("effectLeft", &ComposeController::effectLeft)
-        .field("effectRight", &ComposeController::effectRight)
-        .field("composeEffect", &ComposeController::composeEffect)
-        .field("sourceComposeEffect", &ComposeController::sourceComposeEffect)
-        .field("contentTxt", &ComposeController::contentTxt)
-        .field("mask", &ComposeController::mask)
-        .field("weaponEffect", &ComposeController::weaponEffect)
-        .field("bgSr", &ComposeController::bgSr)
-        .field("bgSpForVideo", &ComposeController::bgSpForVideo)
-        .field("forVideoMergeEffect", &ComposeController::forVideoMergeEffect);
-}
-
 glm::vec3 ComposeController::slotPosition(int index) {
     // 0 in the middle, then left and right of it, then further out: the row fills from the
     // middle, left before right.

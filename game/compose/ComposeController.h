@@ -6,7 +6,6 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 #include "game/compose/HandSource.h"
 #include "game/compose/HandType.h"
@@ -14,6 +13,7 @@
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class ForVideoMergeEffect;
 class HandComposeIceAnim;
 class SourceUI;

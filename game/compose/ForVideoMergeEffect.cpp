@@ -1,7 +1,7 @@
 #include "game/compose/ForVideoMergeEffect.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioClipCodec.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
@@ -11,16 +11,6 @@
 #include "game/hands/beams/Hovl_Laser_new1.h"
 
 namespace glintmoor {
-
-void ForVideoMergeEffect::registerType(ComponentRegistry& registry) {
-    registry.add<ForVideoMergeEffect>("ForVideoMergeEffect")
-        .field("idleMan", &ForVideoMergeEffect::idleMan)
-        .field("effectMan", &ForVideoMergeEffect::effectMan)
-        .field("laserPrefab", &ForVideoMergeEffect::laserPrefab)
-        .field("shootAnchor", &ForVideoMergeEffect::shootAnchor)
-        .field("shootSound", &ForVideoMergeEffect::shootSound)
-        .method("showIdlePrepare", &ForVideoMergeEffect::showIdlePrepare);
-}
 
 void ForVideoMergeEffect::showIdlePrepare() {
     if (idleMan) {

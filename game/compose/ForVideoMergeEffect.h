@@ -5,13 +5,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 
 namespace glintmoor {
 
 class AudioClip;
 class AudioSource;
+class ComponentRegistry;
 class Hovl_Laser_new1;
 
 // A presentation figure: at rest, then, started by content, it gets ready and shoots two beams

@@ -1,7 +1,7 @@
 #include "game/compose/HandComposeIceAnim.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioClipCodec.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -12,16 +12,6 @@
 #include "game/hands/beams/Hovl_Laser_new1.h"
 
 namespace glintmoor {
-
-void HandComposeIceAnim::registerType(ComponentRegistry& registry) {
-    registry.add<HandComposeIceAnim>("HandComposeIceAnim")
-        .field("laserPrefab", &HandComposeIceAnim::laserPrefab)
-        .field("laserPrefab1", &HandComposeIceAnim::laserPrefab1)
-        .field("shootAnchor", &HandComposeIceAnim::shootAnchor)
-        .field("shootSound", &HandComposeIceAnim::shootSound)
-        .field("animator", &HandComposeIceAnim::animator)
-        .method("stopShoot", &HandComposeIceAnim::stopShoot);
-}
 
 void HandComposeIceAnim::awake() {
     endAnchor = GameObject::find(endAnchorName);

@@ -5,7 +5,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 
 namespace glintmoor {
@@ -13,8 +12,9 @@ namespace glintmoor {
 class Animator;
 class AudioClip;
 class AudioSource;
-class Hovl_Laser_new1;
+class ComponentRegistry;
 class Hovl_Laser2_new;
+class Hovl_Laser_new1;
 
 // The newly composed hand on the home screen: half a second after it appears it spins once,
 // then shoots its beam at the scene's "LaserEnd" with its shoot sound looping.

@@ -1,5 +1,6 @@
 #include "game/compose/SourceUI.h"
 
+#include "engine/data/ComponentRegistry.h"
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {

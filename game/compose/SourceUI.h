@@ -5,11 +5,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/compose/HandSource.h"
 #include "game/core/funsig.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // One material's slot on the home screen: a touch on its collider chooses it or puts it back,
 // and it shows whether it can be picked now and whether the material is new to the player.

@@ -8,12 +8,6 @@ namespace glintmoor {
 
 Ref<GameObject> BaseController::dontDestroyInstance;
 
-void BaseController::registerType(ComponentRegistry& registry) {
-    registry.add<BaseController>("BaseController")
-        .field("DontDestroy", &BaseController::DontDestroy)
-        .field("enableMusic", &BaseController::enableMusic);
-}
-
 void BaseController::awake() {
     if (!dontDestroyInstance) {
         if (DontDestroy.empty()) {

@@ -3,10 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Base of the scene controllers (the loading screen's and every level's): makes sure the
 // persistent object exists and starts or stops the background music for its scene.

@@ -1,9 +1,3 @@
 #include "game/core/DestroyOnEditor.h"
 
-namespace glintmoor {
-
-void DestroyOnEditor::registerType(ComponentRegistry& registry) {
-    registry.add<DestroyOnEditor>("DestroyOnEditor");
-}
-
-}  // namespace glintmoor
+namespace glintmoor {}  // namespace glintmoor

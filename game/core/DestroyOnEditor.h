@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // An editor-only marker authored on some objects; it does nothing while the game runs.
 class DestroyOnEditor : public Component {

@@ -5,10 +5,6 @@
 
 namespace glintmoor {
 
-void DontDestroy::registerType(ComponentRegistry& registry) {
-    registry.add<DontDestroy>("DontDestroy");
-}
-
 void DontDestroy::awake() {
     Engine::current().scenes().dontDestroyOnLoad(gameObject());
 }

@@ -58,20 +58,6 @@ funsig<Hand*> selectListener(GameController* self) {
 
 int GameController::totalBonusCoinCount = 0;
 
-void GameController::registerType(ComponentRegistry& registry) {
-    registry.add<GameController, BaseController>("GameController")
-        .field("bonusTitle", &GameController::bonusTitle)
-        .field("levelInfoGroup", &GameController::levelInfoGroup)
-        .field("levelInfoPrefab", &GameController::levelInfoPrefab)
-        .field("levelPassed", &GameController::levelPassed)
-        .field("levelCurrent", &GameController::levelCurrent)
-        .field("levelReady", &GameController::levelReady)
-        .method("onPointerDown", &GameController::onPointerDown)
-        .method("onDrag", &GameController::onDrag)
-        .method("onPointerUp", &GameController::onPointerUp)
-        .method("onReplay", &GameController::onReplay);
-}
-
 GameController* GameController::current() {
     return gCurrent;
 }

@@ -5,12 +5,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 #include "game/core/BaseController.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class Hand;
 
 // The controller of one level scene: dresses the scene, creates the hand, forwards touches to it,

@@ -15,11 +15,6 @@
 
 namespace glintmoor {
 
-void LoadingController::registerType(ComponentRegistry& registry) {
-    registry.add<LoadingController, BaseController>("LoadingController")
-        .field("eventCount", &LoadingController::eventCount);
-}
-
 void LoadingController::awake() {
     BaseController::awake();
     Application::setTargetFrameRate(60);

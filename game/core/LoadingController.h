@@ -4,6 +4,8 @@
 
 namespace glintmoor {
 
+class ComponentRegistry;
+
 // The loading screen: records the install day and the version that runs, refreshes the remote
 // settings while a minimum wait runs, and opens "Compose" once both are done.
 class LoadingController : public BaseController {

@@ -12,7 +12,6 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/DialogController.h"
 
 namespace glintmoor {
@@ -37,7 +36,9 @@ public:
     std::string sceneName;
     bool isAnimating = false;
 
-    static void registerFields(ComponentRegistry::Builder<Self>&& builder) {
+    // On the registration of Self (a ComponentRegistry::Builder<Self>).
+    template <class Builder>
+    static void registerFields(Builder&& builder) {
         builder.field("coverAnim", &SceneAnimCover::coverAnim);
     }
 

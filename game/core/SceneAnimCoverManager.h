@@ -5,11 +5,6 @@
 namespace glintmoor {
 
 // The full-screen cover: entering and leaving runs of levels and bonus levels.
-class SceneAnimCoverManager : public SceneAnimCover<SceneAnimCoverManager> {
-public:
-    static void registerType(ComponentRegistry& registry) {
-        registerFields(registry.add<SceneAnimCoverManager>("SceneAnimCoverManager"));
-    }
-};
+class SceneAnimCoverManager : public SceneAnimCover<SceneAnimCoverManager> {};
 
 }  // namespace glintmoor

@@ -5,11 +5,6 @@
 namespace glintmoor {
 
 // The light cover: from one small level of a run to the next, and replays.
-class SceneAnimCoverManager2 : public SceneAnimCover<SceneAnimCoverManager2> {
-public:
-    static void registerType(ComponentRegistry& registry) {
-        registerFields(registry.add<SceneAnimCoverManager2>("SceneAnimCoverManager2"));
-    }
-};
+class SceneAnimCoverManager2 : public SceneAnimCover<SceneAnimCoverManager2> {};
 
 }  // namespace glintmoor

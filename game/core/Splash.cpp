@@ -5,10 +5,6 @@
 
 namespace glintmoor {
 
-void Splash::registerType(ComponentRegistry& registry) {
-    registry.add<Splash>("Splash");
-}
-
 void Splash::awake() {
     ProgressionAnalyticsSdk::instance().initialize();
 }

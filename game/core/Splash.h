@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The first scene's component: starts the progression analytics and moves on to "Loading".
 class Splash : public Component {

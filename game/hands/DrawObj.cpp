@@ -12,12 +12,6 @@
 
 namespace glintmoor {
 
-void DrawObj::registerType(ComponentRegistry& registry) {
-    registry.add<DrawObj>("DrawObj")
-        .field("cubePrefab", &DrawObj::cubePrefab)
-        .field("cylinderPrefab", &DrawObj::cylinderPrefab);
-}
-
 GameObject* DrawObj::addJoint(const glm::vec3& pos) {
     // Created under the stroke with the template's own local pose, then moved: the joint keeps
     // the rotation it was authored with.

@@ -3,11 +3,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class GameObject;
 
 // The root of a stroke drawn by the draw hand: joints and bars held in place while the stroke is

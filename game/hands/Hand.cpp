@@ -1,11 +1,11 @@
 #include "game/hands/Hand.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioClipCodec.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/MaterialCodec.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameController.h"
 #include "game/core/MessageManager.h"
@@ -22,16 +22,6 @@ funsig<Hand*> selectListener(Hand* self) {
 }
 
 }  // namespace
-
-void Hand::registerType(ComponentRegistry& registry) {
-    registry.add<Hand>("Hand")
-        .field("shootSound", &Hand::shootSound)
-        .field("shootEndSound", &Hand::shootEndSound)
-        .field("animator", &Hand::animator)
-        .field("renders", &Hand::renders)
-        .field("matsIdle", &Hand::matsIdle)
-        .field("matsSelect", &Hand::matsSelect);
-}
 
 void Hand::awake() {
     gameController = GameController::current();

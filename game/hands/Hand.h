@@ -6,13 +6,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
 class Animator;
 class AudioClip;
 class AudioSource;
+class ComponentRegistry;
 class GameController;
 class Material;
 class Renderer;

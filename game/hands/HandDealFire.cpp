@@ -5,13 +5,6 @@
 
 namespace glintmoor {
 
-void HandDealFire::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealFire>("HandDealFire")
-        .field("fireEffectPrefab", &HandDealFire::fireEffectPrefab)
-        .field("effectPos", &HandDealFire::effectPos)
-        .field("destroyTime", &HandDealFire::destroyTime);
-}
-
 void HandDealFire::onFire() {
     // The beam tests on every drag step; the object burns only on the first.
     if (fired) {

@@ -3,10 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // What the fire beam does to an object: it burns once, with an effect, and is gone half a second
 // later; the companion is not removed, but burning him fails the level.

@@ -5,10 +5,6 @@
 
 namespace glintmoor {
 
-void HandDealFireEnemy2::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealFireEnemy2, HandDealFire>("HandDealFireEnemy2");
-}
-
 void HandDealFireEnemy2::onFire() {
     if (Enemy2* enemy = gameObject().getComponent<Enemy2>()) {
         enemy->onNoAction();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/HandDealFire.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The armoured gunman's answer to the fire beam: his defence, no burning.
 class HandDealFireEnemy2 : public HandDealFire {

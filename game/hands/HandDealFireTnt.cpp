@@ -5,10 +5,6 @@
 
 namespace glintmoor {
 
-void HandDealFireTnt::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealFireTnt, HandDealFire>("HandDealFireTnt");
-}
-
 void HandDealFireTnt::onFire() {
     // Nothing marks the explosive burnt: the explosion takes it away.
     if (fired) {

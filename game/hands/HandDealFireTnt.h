@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/HandDealFire.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Setting an explosive on fire blows it up.
 class HandDealFireTnt : public HandDealFire {

@@ -5,12 +5,6 @@
 
 namespace glintmoor {
 
-void HandDealHide::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealHide>("HandDealHide")
-        .field("effectPrefab", &HandDealHide::effectPrefab)
-        .field("effectAnchor", &HandDealHide::effectAnchor);
-}
-
 void HandDealHide::onHide() {
     if (!effectPrefab.empty()) {
         if (GameObject* effect = Resources::instantiate(effectPrefab.path)) {

@@ -3,10 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // What the hide beam does to an object: it vanishes at once, with an effect; the companion does
 // not vanish, but hiding him fails the level.

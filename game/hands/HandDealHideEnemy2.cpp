@@ -5,10 +5,6 @@
 
 namespace glintmoor {
 
-void HandDealHideEnemy2::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealHideEnemy2, HandDealHide>("HandDealHideEnemy2");
-}
-
 void HandDealHideEnemy2::onHide() {
     if (Enemy2* enemy = gameObject().getComponent<Enemy2>()) {
         enemy->onNoAction();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/HandDealHide.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The armoured gunman's answer to the hide beam: his defence; he stays.
 class HandDealHideEnemy2 : public HandDealHide {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
@@ -9,9 +8,6 @@ namespace glintmoor {
 // water) says otherwise.
 class HandDealIce : public Component {
 public:
-    static void registerType(ComponentRegistry& registry) {
-        registry.add<HandDealIce>("HandDealIce");
-    }
     virtual void toIce() {}
 };
 

@@ -5,10 +5,6 @@
 
 namespace glintmoor {
 
-void HandDealIceEnemy2::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealIceEnemy2, HandDealIce>("HandDealIceEnemy2");
-}
-
 void HandDealIceEnemy2::toIce() {
     if (Enemy2* enemy = gameObject().getComponent<Enemy2>()) {
         enemy->onNoAction();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/HandDealIce.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The armoured gunman's answer to the ice beam: his defence, no freezing.
 class HandDealIceEnemy2 : public HandDealIce {

@@ -3,9 +3,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Marks an object the move hand may drag.
 class HandDealMove : public Component {

@@ -5,10 +5,6 @@
 
 namespace glintmoor {
 
-void HandDealMoveEnemy2::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealMoveEnemy2, HandDealMove>("HandDealMoveEnemy2");
-}
-
 bool HandDealMoveEnemy2::checkMove() {
     if (Enemy2* enemy = gameObject().getComponent<Enemy2>()) {
         enemy->onNoAction();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/HandDealMove.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The armoured gunman's answer to the move hand: his defence; he cannot be dragged.
 class HandDealMoveEnemy2 : public HandDealMove {

@@ -4,10 +4,6 @@
 
 namespace glintmoor {
 
-void HandDealScale::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealScale>("HandDealScale");
-}
-
 void HandDealScale::start() {
     initScale = transform().localScale();
 }

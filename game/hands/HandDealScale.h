@@ -3,9 +3,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Marks an object the zoom-in hand may shrink, and remembers the size it started at.
 class HandDealScale : public Component {

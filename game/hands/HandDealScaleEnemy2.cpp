@@ -5,10 +5,6 @@
 
 namespace glintmoor {
 
-void HandDealScaleEnemy2::registerType(ComponentRegistry& registry) {
-    registry.add<HandDealScaleEnemy2, HandDealScale>("HandDealScaleEnemy2");
-}
-
 bool HandDealScaleEnemy2::checkScale() {
     if (Enemy2* enemy = gameObject().getComponent<Enemy2>()) {
         enemy->onNoAction();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/HandDealScale.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The armoured gunman's answer to the zoom-in beam: his defence; he cannot be shrunk.
 class HandDealScaleEnemy2 : public HandDealScale {

@@ -30,14 +30,6 @@ bool castArmRay(const GameObject* shootAnchor, RaycastHit& hit) {
 
 }  // namespace
 
-void HandDraw::registerType(ComponentRegistry& registry) {
-    registry.add<HandDraw, Hand>("HandDraw")
-        .field("laserPrefab", &HandDraw::laserPrefab)
-        .field("shootAnchor", &HandDraw::shootAnchor)
-        .field("hand", &HandDraw::hand)
-        .field("drawObjPrefab", &HandDraw::drawObjPrefab);
-}
-
 void HandDraw::onPointerDown() {
     Hand::onPointerDown();
     lastPos = GameController::getTouchPos();

@@ -4,11 +4,6 @@
 
 namespace glintmoor {
 
-void HandFire::registerType(ComponentRegistry& registry) {
-    auto builder = registry.add<HandFire, Hand>("HandFire");
-    addFields(builder);
-}
-
 void HandFire::applyPower(GameObject& target) {
     if (HandDealFire* receiver = target.getComponent<HandDealFire>()) {
         receiver->onFire();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/HandParticleRay.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The fire hand: whatever its ray meets first is set on fire if it can burn.
 class HandFire : public HandParticleRay {

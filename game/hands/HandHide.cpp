@@ -5,11 +5,6 @@
 
 namespace glintmoor {
 
-void HandHide::registerType(ComponentRegistry& registry) {
-    auto builder = registry.add<HandHide, Hand>("HandHide");
-    addFields(builder);
-}
-
 void HandHide::applyPower(GameObject& target) {
     if (HandDealHide* receiver = target.getComponent<HandDealHide>()) {
         SoundManager::Instance().playSound(SoundManager::Sound::hideAttack);

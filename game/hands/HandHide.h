@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/HandParticleRay.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The hide hand: whatever its ray meets first vanishes if it can.
 class HandHide : public HandParticleRay {

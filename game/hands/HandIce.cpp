@@ -7,13 +7,6 @@
 
 namespace glintmoor {
 
-void HandIce::registerType(ComponentRegistry& registry) {
-    registry.add<HandIce, Hand>("HandIce")
-        .field("laserPrefab", &HandIce::laserPrefab)
-        .field("shootAnchor", &HandIce::shootAnchor)
-        .field("hand", &HandIce::hand);
-}
-
 void HandIce::onPointerDown() {
     Hand::onPointerDown();
     updateDir();

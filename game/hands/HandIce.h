@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 #include "game/hands/Hand.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class Hovl_Laser_new1;
 
 // The ice hand: a line beam from the tip of the arm to the finger; whatever its ray meets first

@@ -13,13 +13,6 @@
 
 namespace glintmoor {
 
-void HandMove::registerType(ComponentRegistry& registry) {
-    registry.add<HandMove, Hand>("HandMove")
-        .field("laserPrefab", &HandMove::laserPrefab)
-        .field("shootAnchor", &HandMove::shootAnchor)
-        .field("hand", &HandMove::hand);
-}
-
 Rigidbody* HandMove::getTouchObj() {
     if (!shootAnchor) {
         return nullptr;

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 #include "game/hands/Hand.h"
 
@@ -28,8 +27,8 @@ public:
     void dismissLine();
 
 protected:
-    template <class C>
-    static void addFields(ComponentRegistry::Builder<C>& builder) {
+    template <class Builder>
+    static void addFields(Builder& builder) {
         builder.field("laserPrefab", &HandParticleRay::laserPrefab)
             .field("shootAnchor", &HandParticleRay::shootAnchor)
             .field("hand", &HandParticleRay::hand);

@@ -8,13 +8,6 @@
 
 namespace glintmoor {
 
-void HandScale::registerType(ComponentRegistry& registry) {
-    registry.add<HandScale, Hand>("HandScale")
-        .field("laserPrefab", &HandScale::laserPrefab)
-        .field("shootAnchor", &HandScale::shootAnchor)
-        .field("hand", &HandScale::hand);
-}
-
 void HandScale::onPointerDown() {
     Hand::onPointerDown();
     inDrag = true;

@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 #include "game/hands/Hand.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class Hovl_Laser2_new;
 
 // The zoom-in hand: while the finger is down, whatever its ray meets first shrinks, if it can,

@@ -4,10 +4,6 @@
 
 namespace glintmoor {
 
-void TwoHands::registerType(ComponentRegistry& registry) {
-    registry.add<TwoHands>("TwoHands").field("defaultHand", &TwoHands::defaultHand);
-}
-
 void TwoHands::start() {
     if (defaultHand) {
         defaultHand->onTapDown();

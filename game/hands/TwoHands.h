@@ -2,10 +2,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class Hand;
 
 // The root of a hand template: names the hand in use when the level starts, and picks it as if

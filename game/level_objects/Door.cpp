@@ -4,10 +4,6 @@
 
 namespace glintmoor {
 
-void Door::registerType(ComponentRegistry& registry) {
-    registry.add<Door>("Door").field("animator", &Door::animator);
-}
-
 void Door::awake() {
     if (!animator) {
         animator = gameObject().getComponentInChildren<Animator>(true);

@@ -3,11 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
 class Animator;
+class ComponentRegistry;
 
 // The exit door: its opening animation waits, switched off, until the man arrives.
 class Door : public Component {

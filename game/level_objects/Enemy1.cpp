@@ -7,15 +7,6 @@
 
 namespace glintmoor {
 
-void Enemy1::registerType(ComponentRegistry& registry) {
-    registry.add<Enemy1, HandDealIce>("Enemy1")
-        .field("shootAnchor", &Enemy1::shootAnchor)
-        .field("ice", &Enemy1::ice)
-        .field("blood", &Enemy1::blood)
-        .field("laser", &Enemy1::laser)
-        .field("sight", &Enemy1::sight);
-}
-
 void Enemy1::toIce() {
     isDead = true;
     if (ice) {

@@ -7,6 +7,8 @@
 
 namespace glintmoor {
 
+class ComponentRegistry;
+
 // An ordinary gunman: watches left and right along his gun's line and shoots the man on sight;
 // the ice beam freezes him.
 class Enemy1 : public GunmanBody<HandDealIce> {

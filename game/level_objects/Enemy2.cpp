@@ -4,15 +4,6 @@
 
 namespace glintmoor {
 
-void Enemy2::registerType(ComponentRegistry& registry) {
-    registry.add<Enemy2>("Enemy2")
-        .field("shootAnchor", &Enemy2::shootAnchor)
-        .field("blood", &Enemy2::blood)
-        .field("laser", &Enemy2::laser)
-        .field("sight", &Enemy2::sight)
-        .field("defenseEffect", &Enemy2::defenseEffect);
-}
-
 void Enemy2::onNoAction() {
     if (!canShowNoActionEffect) {
         return;

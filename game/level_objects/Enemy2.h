@@ -3,10 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/level_objects/GunmanBody.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // An armoured gunman: every hand power only triggers his defence; only hazards kill him.
 class Enemy2 : public GunmanBody<Component> {

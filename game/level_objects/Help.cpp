@@ -13,13 +13,6 @@
 
 namespace glintmoor {
 
-void Help::registerType(ComponentRegistry& registry) {
-    registry.add<Help, HandDealIce>("Help")
-        .field("ice", &Help::ice)
-        .field("blood", &Help::blood)
-        .field("guide", &Help::guide);
-}
-
 void Help::awake() {
     animator = gameObject().getComponent<Animator>();
     rb = gameObject().getComponent<Rigidbody>();

@@ -7,6 +7,7 @@
 namespace glintmoor {
 
 class Animator;
+class ComponentRegistry;
 class Rigidbody;
 
 // The companion who must come to no harm: freezing, burning, hiding or killing him fails the

@@ -27,15 +27,6 @@ constexpr float kReachSlack = 1e-3f;
 
 }  // namespace
 
-void LaserShooter::registerType(ComponentRegistry& registry) {
-    registry.add<LaserShooter>("LaserShooter")
-        .field("shootAnchor", &LaserShooter::shootAnchor)
-        .field("shootFront", &LaserShooter::shootFront)
-        .field("laser", &LaserShooter::laser)
-        .field("readyEffectObj", &LaserShooter::readyEffectObj)
-        .field("shootEffectObj", &LaserShooter::shootEffectObj);
-}
-
 void LaserShooter::start() {
     if (shootAnchor && shootFront) {
         direction = shootFront->transform().position() - shootAnchor->transform().position();

@@ -7,11 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/sdk/MeshSlicer.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class LineRenderer;
 class Sliceable;
 

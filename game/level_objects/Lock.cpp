@@ -6,10 +6,6 @@
 
 namespace glintmoor {
 
-void Lock::registerType(ComponentRegistry& registry) {
-    registry.add<Lock>("Lock");
-}
-
 void Lock::disappear() {
     GameController* controller = GameController::current();
     if (controller != nullptr && controller->isGuideLevel1) {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The lock that holds the man; any hand whose action reaches it removes it, except while the
 // first tutorial step wants the water frozen first.

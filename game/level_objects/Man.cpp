@@ -17,13 +17,6 @@
 
 namespace glintmoor {
 
-void Man::registerType(ComponentRegistry& registry) {
-    registry.add<Man>("Man")
-        .field("blood", &Man::blood)
-        .field("isWoman", &Man::isWoman)
-        .field("pathIndex", &Man::pathIndex);
-}
-
 void Man::awake() {
     animator = gameObject().getComponent<Animator>();
     rb = gameObject().getComponent<Rigidbody>();

@@ -4,12 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
 class Animator;
 class Collider;
+class ComponentRegistry;
 class Rigidbody;
 
 // The man to rescue: stands behind the lock, runs the level's path to the door once freed, and

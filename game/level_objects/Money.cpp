@@ -8,10 +8,6 @@
 
 namespace glintmoor {
 
-void Money::registerType(ComponentRegistry& registry) {
-    registry.add<Money>("Money").field("dimissEffectPrefab", &Money::dimissEffectPrefab);
-}
-
 void Money::onTriggerEnter(Collider& other) {
     if (used || other.gameObject().getComponentInParent<Man>() == nullptr) {
         return;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 
 namespace glintmoor {
 
 class Collider;
+class ComponentRegistry;
 
 // A coin on the man's way: pays a bonus into the scene's coin count when he touches it, once.
 class Money : public Component {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
@@ -30,10 +31,6 @@ bool isDrawnBody(const GameObject& object) {
 }
 
 }  // namespace
-
-void Spring::registerType(ComponentRegistry& registry) {
-    registry.add<Spring>("Spring").field("fronzened", &Spring::fronzened);
-}
 
 void Spring::start() {
     anim = gameObject().getComponent<Animator>();

@@ -2,11 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
 class Animator;
+class ComponentRegistry;
 
 // Throws bodies that rest on it straight up, unless it is frozen in the scene.
 class Spring : public Component {

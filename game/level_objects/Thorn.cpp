@@ -10,10 +10,6 @@
 
 namespace glintmoor {
 
-void Thorn::registerType(ComponentRegistry& registry) {
-    registry.add<Thorn>("Thorn");
-}
-
 void Thorn::onCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject;
     if (other == nullptr) {

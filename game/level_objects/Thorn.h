@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Spikes: whoever touches them dies.
 class Thorn : public Component {

@@ -15,12 +15,6 @@
 
 namespace glintmoor {
 
-void Tnt::registerType(ComponentRegistry& registry) {
-    registry.add<Tnt>("Tnt")
-        .field("effectPrefab", &Tnt::effectPrefab)
-        .field("explodeTriggerSpeed", &Tnt::explodeTriggerSpeed);
-}
-
 void Tnt::onCollisionEnter(const Collision& collision) {
     if (glm::length(collision.relativeVelocity) >= explodeTriggerSpeed) {
         explode();

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // An explosive: blows up on a hard knock or when set on fire, killing every character near it.
 class Tnt : public Component {

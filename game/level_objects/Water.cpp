@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MaterialCodec.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameController.h"
 #include "game/level_objects/Enemy1.h"
@@ -17,13 +17,6 @@
 #include "game/level_objects/TagLayer.h"
 
 namespace glintmoor {
-
-void Water::registerType(ComponentRegistry& registry) {
-    registry.add<Water, HandDealIce>("Water")
-        .field("waterDrag", &Water::waterDrag)
-        .field("waterTop", &Water::waterTop)
-        .field("iceMat", &Water::iceMat);
-}
 
 void Water::fixedUpdate() {
     if (isIce) {

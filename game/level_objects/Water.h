@@ -10,6 +10,7 @@
 namespace glintmoor {
 
 class Collider;
+class ComponentRegistry;
 class Material;
 class Rigidbody;
 

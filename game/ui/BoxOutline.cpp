@@ -4,12 +4,6 @@
 
 namespace glintmoor {
 
-void BoxOutline::registerType(ComponentRegistry& registry) {
-    registry.add<BoxOutline, ModifiedShadow>("BoxOutline")
-        .field("halfSampleCountX", &BoxOutline::halfSampleCountX)
-        .field("halfSampleCountY", &BoxOutline::halfSampleCountY);
-}
-
 std::vector<glm::vec2> BoxOutline::offsets() const {
     const int nx = std::clamp(halfSampleCountX, 1, maxHalfSampleCount);
     const int ny = std::clamp(halfSampleCountY, 1, maxHalfSampleCount);

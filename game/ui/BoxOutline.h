@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/ModifiedShadow.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // An outline sampled on a grid of (2nx + 1) by (2ny + 1) shifts within the effect distance.
 class BoxOutline : public ModifiedShadow {

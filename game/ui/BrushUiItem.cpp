@@ -15,17 +15,6 @@ funsig<> changeListener(BrushUiItem* self) {
 
 }  // namespace
 
-void BrushUiItem::registerType(ComponentRegistry& registry) {
-    registry.add<BrushUiItem>("BrushUiItem")
-        .field("ID", &BrushUiItem::ID)
-        .field("select", &BrushUiItem::select)
-        .field("bg", &BrushUiItem::bg)
-        .field("brushShortcut", &BrushUiItem::brushShortcut)
-        .field("raffle", &BrushUiItem::raffle)
-        .field("dialog", &BrushUiItem::dialog)
-        .method("onClick", &BrushUiItem::onClick);
-}
-
 void BrushUiItem::awake() {
     MessageManager::instance().Subscribe(MessageManager::Event::BRUSH_CHANGE, changeListener(this));
 }

@@ -6,11 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class DialogPens;
 
 // A slot of the brush dialog's first tab: one normal brush, bought with the random unlock and

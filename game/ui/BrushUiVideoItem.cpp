@@ -20,17 +20,6 @@ funsig<std::string> rewardListener(BrushUiVideoItem* self) {
 
 }  // namespace
 
-void BrushUiVideoItem::registerType(ComponentRegistry& registry) {
-    registry.add<BrushUiVideoItem>("BrushUiVideoItem")
-        .field("ID", &BrushUiVideoItem::ID)
-        .field("select", &BrushUiVideoItem::select)
-        .field("bg", &BrushUiVideoItem::bg)
-        .field("brushShortcut", &BrushUiVideoItem::brushShortcut)
-        .field("adsIcon", &BrushUiVideoItem::adsIcon)
-        .field("status", &BrushUiVideoItem::status)
-        .field("dialog", &BrushUiVideoItem::dialog);
-}
-
 void BrushUiVideoItem::awake() {
     MessageManager::instance().Subscribe(MessageManager::Event::BRUSH_CHANGE, changeListener(this));
     AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));

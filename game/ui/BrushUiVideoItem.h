@@ -7,11 +7,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class DialogPens;
 
 // A slot of the brush dialog's second tab: one progress man, locked until the win dialog's

@@ -2,9 +2,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Draws the eye to a reward button: `delay` s of real time after it starts, and 2 s after each
 // shake, squeezes it to 0.8, swells it to 1.1 and settles it at 1.0.

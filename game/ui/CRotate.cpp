@@ -1,9 +1,3 @@
 #include "game/ui/CRotate.h"
 
-namespace glintmoor {
-
-void CRotate::registerType(ComponentRegistry& registry) {
-    Rotator::registerFields(registry.add<CRotate>("CRotate"));
-}
-
-}  // namespace glintmoor
+namespace glintmoor {}  // namespace glintmoor

@@ -5,14 +5,6 @@
 
 namespace glintmoor {
 
-void CanvasLayerWithCanvas::registerType(ComponentRegistry& registry) {
-    registry.add<CanvasLayerWithCanvas>("CanvasLayerWithCanvas")
-        .field("baseCanvas", &CanvasLayerWithCanvas::baseCanvas)
-        .field("order", &CanvasLayerWithCanvas::order)
-        .field("updateLayerOnStart", &CanvasLayerWithCanvas::updateLayerOnStart)
-        .method("updateLayer", &CanvasLayerWithCanvas::updateLayer);
-}
-
 void CanvasLayerWithCanvas::start() {
     if (updateLayerOnStart) {
         updateLayer();

@@ -2,11 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
 class Canvas;
+class ComponentRegistry;
 
 // Keeps its object's part of the interface in front of (or behind) the dialog canvas it
 // follows, by giving it a canvas of its own sorted `order` above the base.

@@ -6,13 +6,6 @@
 
 namespace glintmoor {
 
-void CircleOutline::registerType(ComponentRegistry& registry) {
-    registry.add<CircleOutline, ModifiedShadow>("CircleOutline")
-        .field("circleCount", &CircleOutline::circleCount)
-        .field("firstSample", &CircleOutline::firstSample)
-        .field("sampleIncrement", &CircleOutline::sampleIncrement);
-}
-
 std::vector<glm::vec2> CircleOutline::offsets() const {
     const int count = std::max(circleCount, 1);
     const int first = std::max(firstSample, 2);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/ModifiedShadow.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // An outline of rings of copies out to the effect distance: ring r of `circleCount` holds
 // firstSample + (r - 1) * sampleIncrement copies, odd rings turned by half a step.

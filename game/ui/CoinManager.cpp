@@ -10,10 +10,6 @@ namespace glintmoor {
 
 CoinManager* CoinManager::Instance = nullptr;
 
-void CoinManager::registerType(ComponentRegistry& registry) {
-    registry.add<CoinManager>("CoinManager").field("addCoinEffect", &CoinManager::addCoinEffect);
-}
-
 void CoinManager::awake() {
     Instance = this;
 }

@@ -6,9 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The one place where rewards are paid: the coins fly up to the counter, the phone buzzes as they
 // land, and only then does the saved balance rise (which tells every CoinUI). It lives on the

@@ -15,10 +15,6 @@ funsig<> coinListener(CoinUI* self) {
 
 }  // namespace
 
-void CoinUI::registerType(ComponentRegistry& registry) {
-    registry.add<CoinUI>("CoinUI").field("coinTxt", &CoinUI::coinTxt);
-}
-
 void CoinUI::awake() {
     if (!coinTxt) {
         coinTxt = gameObject().getComponent<Text>();

@@ -2,10 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // A label that shows the coin balance wherever it is placed, right from its first frame and
 // again whenever the balance changes.

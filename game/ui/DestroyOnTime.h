@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Destroys its object `time` seconds after its first frame (of real time when
 // `inDependenceTimeScale`, so a paused game still clears its effects).

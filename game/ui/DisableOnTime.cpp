@@ -4,12 +4,6 @@
 
 namespace glintmoor {
 
-void DisableOnTime::registerType(ComponentRegistry& registry) {
-    registry.add<DisableOnTime>("DisableOnTime")
-        .field("time", &DisableOnTime::time)
-        .field("inDependenceTimeScale", &DisableOnTime::inDependenceTimeScale);
-}
-
 void DisableOnTime::onEnable() {
     countdown_.cancel();
     countdown_ = attachTimer(

@@ -2,9 +2,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Timer.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Deactivates its object `time` seconds after each activation; every activation starts the
 // count again.

@@ -12,14 +12,6 @@
 
 namespace glintmoor {
 
-void FreeGift::registerType(ComponentRegistry& registry) {
-    registry.add<FreeGift>("FreeGift")
-        .field("freeGiftCanClaim", &FreeGift::freeGiftCanClaim)
-        .field("freeGiftCountdown", &FreeGift::freeGiftCountdown)
-        .field("freeGiftCountdownTxt", &FreeGift::freeGiftCountdownTxt)
-        .method("claimFreeGift", &FreeGift::claimFreeGift);
-}
-
 void FreeGift::start() {
     startRoutine("updateFreeGiftStatus", updateFreeGiftStatus());
 }

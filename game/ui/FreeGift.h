@@ -6,10 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The daily free gift on the home screen: a claim button once a day has passed since the last
 // claim, a countdown to the next one meanwhile. The first claim ever asks about the reminder.

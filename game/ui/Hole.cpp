@@ -5,10 +5,6 @@
 
 namespace glintmoor {
 
-void Hole::registerType(ComponentRegistry& registry) {
-    registry.add<Hole>("Hole");
-}
-
 void Hole::awake() {
     Mask* mask = gameObject().getComponent<Mask>();
     if (mask == nullptr) {

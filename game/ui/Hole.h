@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The see-through window of a tutorial highlight: while enabled, the inverted mask on its object
 // lets drawing and touches through inside its rect and its overlay catches touches elsewhere;

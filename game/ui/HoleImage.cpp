@@ -7,10 +7,6 @@
 
 namespace glintmoor {
 
-void HoleImage::registerType(ComponentRegistry& registry) {
-    registry.add<HoleImage>("HoleImage");
-}
-
 Hole* HoleImage::hole() const {
     for (Transform* t = &transform(); t != nullptr; t = t->parent()) {
         if (Hole* h = t->gameObject().getComponent<Hole>()) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class Hole;
 
 // Marks the dimming image inside a Hole: it is painted only outside the hole's window. Reports

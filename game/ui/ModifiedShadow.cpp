@@ -4,13 +4,6 @@
 
 namespace glintmoor {
 
-void ModifiedShadow::registerType(ComponentRegistry& registry) {
-    registry.add<ModifiedShadow>("ModifiedShadow")
-        .field("effectColor", &ModifiedShadow::effectColor)
-        .field("effectDistance", &ModifiedShadow::effectDistance)
-        .field("useGraphicAlpha", &ModifiedShadow::useGraphicAlpha);
-}
-
 void ModifiedShadow::addCopy(const std::vector<UIVertex>& original, glm::vec2 offset,
                              std::vector<UIVertex>& out) const {
     for (const UIVertex& v : original) {

@@ -3,10 +3,11 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/MeshModifier.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Base of the outline effects on an interface graphic: copies of the graphic's triangles,
 // shifted by multiples of `effectDistance` and painted in `effectColor`, drawn behind it.

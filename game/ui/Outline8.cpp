@@ -2,10 +2,6 @@
 
 namespace glintmoor {
 
-void Outline8::registerType(ComponentRegistry& registry) {
-    registry.add<Outline8, ModifiedShadow>("Outline8");
-}
-
 std::vector<glm::vec2> Outline8::offsets() const {
     std::vector<glm::vec2> out;
     for (int j = -1; j <= 1; ++j) {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/ModifiedShadow.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // An outline of eight copies: every combination of -d, 0 and +d on each axis but the centre.
 class Outline8 : public ModifiedShadow {

@@ -11,12 +11,6 @@
 
 namespace glintmoor {
 
-void PageView::registerType(ComponentRegistry& registry) {
-    registry.add<PageView>("PageView")
-        .field("smooting", &PageView::smooting)
-        .field("sensitivity", &PageView::sensitivity);
-}
-
 void PageView::start() {
     if (!rect) {
         rect = gameObject().getComponent<ScrollRect>();

@@ -4,11 +4,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/FunsigList.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // A horizontal scroll view that snaps to whole pages: its content's children are laid side by
 // side, one view width each; a released drag (pushed on by `sensitivity` for a fling) settles on

@@ -7,14 +7,6 @@
 
 namespace glintmoor {
 
-void ParticalLayerWithCanvas::registerType(ComponentRegistry& registry) {
-    registry.add<ParticalLayerWithCanvas>("ParticalLayerWithCanvas")
-        .field("baseCanvas", &ParticalLayerWithCanvas::baseCanvas)
-        .field("order", &ParticalLayerWithCanvas::order)
-        .field("updateLayerOnStart", &ParticalLayerWithCanvas::updateLayerOnStart)
-        .method("updateLayer", &ParticalLayerWithCanvas::updateLayer);
-}
-
 void ParticalLayerWithCanvas::start() {
     if (updateLayerOnStart) {
         updateLayer();

@@ -2,11 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
 class Canvas;
+class ComponentRegistry;
 
 // Draws its particle effect `order` above the dialog canvas it follows, so it shows in front of the
 // dialog.

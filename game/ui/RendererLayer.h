@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "engine/data/ComponentRegistry.h"
-
 namespace glintmoor {
 
 class Canvas;
+class ComponentRegistry;
 class Renderer;
 
 // Shared step of the layer helpers: a renderer drawn `order` above a dialog canvas.

@@ -1,9 +1,3 @@
 #include "game/ui/Roate1.h"
 
-namespace glintmoor {
-
-void Roate1::registerType(ComponentRegistry& registry) {
-    Rotator::registerFields(registry.add<Roate1>("Roate1"));
-}
-
-}  // namespace glintmoor
+namespace glintmoor {}  // namespace glintmoor

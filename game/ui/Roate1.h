@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/Rotator.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Turns its object steadily about its own forward axis, `speed` degrees a second.
 class Roate1 : public Rotator {

@@ -3,7 +3,6 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
@@ -11,9 +10,9 @@ namespace glintmoor {
 // second; each rotator names its axis.
 class Rotator : public Component {
 public:
-    // The fields every rotator has, on the registration of one of them.
-    template <class C>
-    static void registerFields(ComponentRegistry::Builder<C>&& builder) {
+    // The fields every rotator has, on the registration (a ComponentRegistry::Builder) of one.
+    template <class Builder>
+    static void registerFields(Builder&& builder) {
         builder.field("speed", &Rotator::speed).field("useUnscaledTime", &Rotator::useUnscaledTime);
     }
 

@@ -6,14 +6,6 @@
 
 namespace glintmoor {
 
-void SkillItem::registerType(ComponentRegistry& registry) {
-    registry.add<SkillItem>("SkillItem")
-        .field("handType", &SkillItem::handType)
-        .field("titleTxt", &SkillItem::titleTxt)
-        .field("shortcutImg", &SkillItem::shortcutImg)
-        .method("click", &SkillItem::click);
-}
-
 void SkillItem::start() {
     if (titleTxt) {
         titleTxt->text = ComposeManager::Instance().getHandDesc(handType);

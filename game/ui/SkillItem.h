@@ -2,12 +2,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/compose/HandType.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // One hand of the bonus level's hand choice; a tap starts the bonus level with it.
 class SkillItem : public Component {

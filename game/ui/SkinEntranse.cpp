@@ -15,10 +15,6 @@ funsig<> updateListener(SkinEntranse* self) {
 
 }  // namespace
 
-void SkinEntranse::registerType(ComponentRegistry& registry) {
-    registry.add<SkinEntranse>("SkinEntranse").field("anim", &SkinEntranse::anim);
-}
-
 void SkinEntranse::awake() {
     anim = gameObject().getComponent<Animator>();
     // The catalogue's first load unlocks the VIP brushes and announces it; loaded while we

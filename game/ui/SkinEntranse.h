@@ -3,9 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The attention cue on the brush dialog's entrance: it plays "show" while the player can afford
 // a random unlock and some normal brush is left to buy, "hide" otherwise.

@@ -7,12 +7,6 @@
 
 namespace glintmoor {
 
-void SpriteLayerWithCanvas::registerType(ComponentRegistry& registry) {
-    registry.add<SpriteLayerWithCanvas>("SpriteLayerWithCanvas")
-        .field("baseCanvas", &SpriteLayerWithCanvas::baseCanvas)
-        .field("order", &SpriteLayerWithCanvas::order);
-}
-
 void SpriteLayerWithCanvas::start() {
     updateLayer();
 }

@@ -5,12 +5,6 @@
 
 namespace glintmoor {
 
-void TrailLayer::registerType(ComponentRegistry& registry) {
-    registry.add<TrailLayer>("TrailLayer")
-        .field("sortingOrder", &TrailLayer::sortingOrder)
-        .field("layerName", &TrailLayer::layerName);
-}
-
 void TrailLayer::start() {
     if (auto* trail = gameObject().getComponent<LineRenderer>()) {
         trail->sortingLayerName = layerName;

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Puts the trail (line) renderer of its object on a sorting layer and order before its first
 // frame.

@@ -6,11 +6,6 @@
 
 namespace glintmoor {
 
-void Hovl_Laser2_Enemy::registerType(ComponentRegistry& registry) {
-    auto builder = registry.add<Hovl_Laser2_Enemy>("Hovl_Laser2_Enemy");
-    addFields(builder).field("MaxLength", &Hovl_Laser2_Enemy::MaxLength);
-}
-
 void Hovl_Laser2_Enemy::update() {
     if (laserPS && !UpdateSaver) {
         glm::vec3 start = transform().position();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/beams/ParticleBeam.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // A gunman's shot: a particle beam along the beam's own forward axis, as far as MaxLength or the
 // first surface in front of it. It never turns itself; its owner aims it.

@@ -6,11 +6,6 @@
 #include "game/hands/beams/BeamEmitters.h"
 
 namespace glintmoor {
-void Hovl_Laser2_new::registerType(ComponentRegistry& registry) {
-    auto builder = registry.add<Hovl_Laser2_new>("Hovl_Laser2_new");
-    addFields(builder).field("autoEnd", &Hovl_Laser2_new::autoEnd);
-}
-
 void Hovl_Laser2_new::update() {
     if (!autoEnd) {
         return;

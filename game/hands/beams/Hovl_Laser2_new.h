@@ -3,10 +3,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Routine.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/beams/ParticleBeam.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // A particle beam from the beam's object to the finger's point on the play plane (or to a point
 // given once), cut short by the first surface in between.

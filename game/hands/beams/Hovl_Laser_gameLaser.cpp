@@ -6,17 +6,6 @@
 
 namespace glintmoor {
 
-void Hovl_Laser_gameLaser::registerType(ComponentRegistry& registry) {
-    registry.add<Hovl_Laser_gameLaser>("Hovl_Laser_gameLaser")
-        .field("HitEffect", &Hovl_Laser_gameLaser::HitEffect)
-        .field("HitOffset", &Hovl_Laser_gameLaser::HitOffset)
-        .field("useLaserRotation", &Hovl_Laser_gameLaser::useLaserRotation)
-        .field("MaxLength", &Hovl_Laser_gameLaser::MaxLength)
-        .field("MainTextureLength", &Hovl_Laser_gameLaser::MainTextureLength)
-        .field("NoiseTextureLength", &Hovl_Laser_gameLaser::NoiseTextureLength)
-        .field("autoDestoryTime", &Hovl_Laser_gameLaser::autoDestoryTime);
-}
-
 void Hovl_Laser_gameLaser::start() {
     findParts();
     TimerExtensions::AttachTimer(this, autoDestoryTime, [this] { DisablePrepare(); });

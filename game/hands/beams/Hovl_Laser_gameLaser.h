@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/beams/LineBeam.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // A line of fixed length along the beam's own forward axis, through everything, that switches
 // itself off shortly after it appears: set dressing placed in levels. HitOffset and

@@ -7,15 +7,6 @@
 
 namespace glintmoor {
 
-void Hovl_Laser_new1::registerType(ComponentRegistry& registry) {
-    registry.add<Hovl_Laser_new1>("Hovl_Laser_new1")
-        .field("HitEffect", &Hovl_Laser_new1::HitEffect)
-        .field("HitOffset", &Hovl_Laser_new1::HitOffset)
-        .field("useLaserRotation", &Hovl_Laser_new1::useLaserRotation)
-        .field("MainTextureLength", &Hovl_Laser_new1::MainTextureLength)
-        .field("NoiseTextureLength", &Hovl_Laser_new1::NoiseTextureLength);
-}
-
 void Hovl_Laser_new1::awake() {
     findParts();
 }

@@ -2,10 +2,11 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/hands/beams/LineBeam.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // A textured two-point line from the beam's object to the point its owner aims at, cut short by
 // the first surface in between, with an effect where it ends.

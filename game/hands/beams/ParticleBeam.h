@@ -8,7 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace glintmoor {
@@ -46,8 +45,8 @@ public:
     void AddParticles();
 
 protected:
-    template <class C>
-    static ComponentRegistry::Builder<C>& addFields(ComponentRegistry::Builder<C>& builder) {
+    template <class Builder>
+    static Builder& addFields(Builder& builder) {
         return builder.field("laserScale", &ParticleBeam::laserScale)
             .field("laserColor", &ParticleBeam::laserColor)
             .field("HitEffect", &ParticleBeam::HitEffect)

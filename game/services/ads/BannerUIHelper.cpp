@@ -6,10 +6,6 @@
 
 namespace glintmoor {
 
-void BannerUIHelper::registerType(ComponentRegistry& registry) {
-    registry.add<BannerUIHelper>("BannerUIHelper").field("bannerBG", &BannerUIHelper::bannerBG);
-}
-
 void BannerUIHelper::awake() {
     sceneListener_ = Engine::current().scenes().addSceneLoadedListener(
         [this](const std::string& scene) { OnLevelFinishedLoading(scene); });

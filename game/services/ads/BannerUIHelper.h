@@ -7,9 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Lifts the lower edge of the rectangle it sits on (the lowest panel of a screen) above the
 // banner while the banner may show, and shows the picture drawn behind the banner with it.

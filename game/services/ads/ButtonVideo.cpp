@@ -5,13 +5,6 @@
 
 namespace glintmoor {
 
-void ButtonVideo::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonVideo, ButtonBase>("ButtonVideo")
-        .field("VideoFrom", &ButtonVideo::VideoFrom)
-        .field("loading", &ButtonVideo::loading)
-        .field("content", &ButtonVideo::content);
-}
-
 void ButtonVideo::awake() {
     ButtonBase::awake();
     AdsManager& ads = AdsManager::Instance();

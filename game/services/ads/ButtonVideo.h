@@ -4,10 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/ButtonBase.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // A button that asks for a rewarded video with its source string. It shows its waiting face and
 // cannot be pressed until a video is ready, and looks again whenever a video loads or closes.

@@ -13,11 +13,6 @@
 
 namespace glintmoor {
 
-void MaxInitController::registerType(ComponentRegistry& registry) {
-    registry.add<MaxInitController>("MaxInitController")
-        .field("SdkKey", &MaxInitController::SdkKey);
-}
-
 void MaxInitController::awake() {
     Engine::current().scenes().dontDestroyOnLoad(gameObject());
 }

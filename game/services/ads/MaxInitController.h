@@ -3,9 +3,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Starts the ad-mediation SDK once per run with the account's key and the installation's user
 // id, and, when the SDK reports itself ready, the attribution and social-network SDKs.

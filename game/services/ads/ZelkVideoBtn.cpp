@@ -7,10 +7,6 @@
 
 namespace glintmoor {
 
-void ZelkVideoBtn::registerType(ComponentRegistry& registry) {
-    registry.add<ZelkVideoBtn>("ZelkVideoBtn").field("videoFrom", &ZelkVideoBtn::videoFrom);
-}
-
 void ZelkVideoBtn::start() {
     button_ = gameObject().getComponent<Button>();
     if (Button* b = button_.get()) {

@@ -5,11 +5,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
 class Button;
+class ComponentRegistry;
 
 // A button that can always be pressed: it asks for a rewarded video with its source string when
 // one is ready and shows the no-video toast otherwise. The dialog holding it may set the string

@@ -23,10 +23,6 @@ std::string textOf(const nlohmann::ordered_json& value) {
 
 }  // namespace
 
-void AnalyticsImp::registerType(ComponentRegistry& registry) {
-    registry.add<AnalyticsImp>("AnalyticsImp");
-}
-
 void AnalyticsImp::LogAppEvent(const std::string& name, float /*valueSum*/,
                                const Parameters& parameters) {
     std::optional<AnalyticsLog::Attributes> attributes = dictionary2Parameters(parameters);

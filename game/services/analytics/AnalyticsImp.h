@@ -5,10 +5,11 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/sdk/AnalyticsLog.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The game's front for app events: converts a parameter dictionary to the string attributes
 // the event-analytics SDK takes, and sends the one-time registration event.

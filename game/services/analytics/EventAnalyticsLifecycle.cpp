@@ -6,10 +6,6 @@
 
 namespace glintmoor {
 
-void EventAnalyticsLifecycle::registerType(ComponentRegistry& registry) {
-    registry.add<EventAnalyticsLifecycle>("EventAnalyticsLifecycle");
-}
-
 void EventAnalyticsLifecycle::awake() {
     Ref<EventAnalyticsLifecycle> self(this);
     focusListener_ = Application::addFocusListener([self](bool focused) {

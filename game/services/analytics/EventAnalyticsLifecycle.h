@@ -3,9 +3,10 @@
 #include <cstddef>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Tells the event-analytics SDK when the game goes to the background, comes back and ends. Lives
 // on the object that survives scene loads, so it is created once and destroyed with the process.

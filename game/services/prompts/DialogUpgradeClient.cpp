@@ -5,15 +5,6 @@
 
 namespace glintmoor {
 
-void DialogUpgradeClient::registerType(ComponentRegistry& registry) {
-    registry.add<DialogUpgradeClient, Dialog>("DialogUpgradeClient")
-        .field("url", &DialogUpgradeClient::url)
-        .field("forceUpgrade", &DialogUpgradeClient::forceUpgrade)
-        .field("topClose", &DialogUpgradeClient::topClose)
-        .method("onClick", &DialogUpgradeClient::onClick)
-        .method("noUpgrade", &DialogUpgradeClient::noUpgrade);
-}
-
 DialogUpgradeClient::DialogUpgradeClient() {
     closeOnBack = true;
     dialogType = DialogType::UpgradeClient;

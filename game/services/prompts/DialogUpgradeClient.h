@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class GameObject;
 
 // Offers, or with forceUpgrade demands, a newer client: the upgrade button opens `url` in the

@@ -20,10 +20,6 @@ struct Step {
 
 }  // namespace
 
-void GPReview::registerType(ComponentRegistry& registry) {
-    registry.add<GPReview>("GPReview");
-}
-
 void GPReview::show() {
     GameObject* object = GameObject::create("GPReview");
     Engine::current().scenes().dontDestroyOnLoad(*object);

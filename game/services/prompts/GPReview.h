@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Asks the store for its in-app review card: a request for the flow, then its launch. Errors are
 // logged and forgotten; whether a card showed is never known.

@@ -22,10 +22,6 @@ std::string freeGiftMessage() {
 
 }  // namespace
 
-void LocalNotificationManager::registerType(ComponentRegistry& registry) {
-    registry.add<LocalNotificationManager>("LocalNotificationManager");
-}
-
 LocalNotificationManager* LocalNotificationManager::Instance() {
     return instance_;
 }

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The free-gift reminder: scheduled a day ahead each time the player leaves the game with
 // notifications wanted, and cleared each time they come back, so it only ever shows after a

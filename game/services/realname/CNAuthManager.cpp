@@ -200,33 +200,6 @@ std::optional<CNAuthManager::checkResult1> CNAuthManager::checkResult1::parse(
     return result;
 }
 
-void CNAuthManager::registerType(ComponentRegistry& registry) {
-    registry.add<CNAuthManager>("CNAuthManager")
-        .field("authObj", &CNAuthManager::authObj)
-        .field("closeObj", &CNAuthManager::closeObj)
-        .field("progressObj", &CNAuthManager::progressObj)
-        .field("pcodeInputField", &CNAuthManager::pcodeInputField)
-        .field("pnameInputField", &CNAuthManager::pnameInputField)
-        .field("authBtn", &CNAuthManager::authBtn)
-        .field("closeBtn", &CNAuthManager::closeBtn)
-        .field("toastAnim", &CNAuthManager::toastAnim)
-        .field("toastMsg", &CNAuthManager::toastMsg)
-        .field("cadpaImg", &CNAuthManager::cadpaImg)
-        .field("img8", &CNAuthManager::img8)
-        .field("img12", &CNAuthManager::img12)
-        .field("img16", &CNAuthManager::img16)
-        .field("privaceWindow", &CNAuthManager::privaceWindow)
-        .field("cadpaWindow", &CNAuthManager::cadpaWindow)
-        .method("tongyi", &CNAuthManager::tongyi)
-        .method("jujue", &CNAuthManager::jujue)
-        .method("openXieyi", &CNAuthManager::openXieyi)
-        .method("openYinsi", &CNAuthManager::openYinsi)
-        .method("openCadpaWindow", &CNAuthManager::openCadpaWindow)
-        .method("closeCadpaWindow", &CNAuthManager::closeCadpaWindow)
-        .method("auth", &CNAuthManager::auth)
-        .method("quitGame", &CNAuthManager::quitGame);
-}
-
 void CNAuthManager::start() {
     Ref<CNAuthManager> self(this);
     if (Button* button = authBtn.get()) {

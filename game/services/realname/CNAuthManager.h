@@ -8,12 +8,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
 class Animator;
 class Button;
+class ComponentRegistry;
 class GameObject;
 class Image;
 class InputField;

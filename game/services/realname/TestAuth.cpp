@@ -4,10 +4,6 @@
 
 namespace glintmoor {
 
-void TestAuth::registerType(ComponentRegistry& registry) {
-    registry.add<TestAuth>("TestAuth").field("cNAuthManager", &TestAuth::cNAuthManager);
-}
-
 void TestAuth::awake() {
     if (CNAuthManager* manager = cNAuthManager.get()) {
         manager->setCADPA(CNAuthManager::CADPA::sixteen);

@@ -2,11 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
 class CNAuthManager;
+class ComponentRegistry;
 
 // Sets the real-name screen's age-rating badge to 16+ when created.
 class TestAuth : public Component {

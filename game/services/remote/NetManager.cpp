@@ -36,10 +36,6 @@ struct RequestGuard {
 
 NetManager* NetManager::instance_ = nullptr;
 
-void NetManager::registerType(ComponentRegistry& registry) {
-    registry.add<NetManager>("NetManager");
-}
-
 NetManager& NetManager::Instance() {
     if (instance_ == nullptr) {
         GameObject* object = GameObject::create("NetManager");

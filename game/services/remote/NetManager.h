@@ -5,9 +5,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Time-limited downloads for the game. Each loadUrl races a real-time timer against the request;
 // whichever ends first decides, so `finish` runs exactly once, and an answer that comes after the

@@ -5,10 +5,6 @@
 
 namespace glintmoor {
 
-void ButtonBase::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonBase>("ButtonBase");
-}
-
 void ButtonBase::awake() {
     btn = gameObject().getComponent<Button>();
     if (Button* b = btn.get()) {

@@ -4,11 +4,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 
 class Button;
+class ComponentRegistry;
 
 // Base of the game's own buttons: a tap on the button control of the same object calls the
 // virtual OnClick.

@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/ButtonBase.h"
 #include "game/ui/dialogs/DialogShow.h"
 #include "game/ui/dialogs/DialogType.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // A button placed in a scene or template that opens a dialog of its configured type.
 class ButtonOpenDialog : public ButtonBase {

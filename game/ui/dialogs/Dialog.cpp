@@ -11,18 +11,6 @@
 
 namespace glintmoor {
 
-void Dialog::registerType(ComponentRegistry& registry) {
-    registry.add<Dialog>("Dialog")
-        .field("anim", &Dialog::anim)
-        .field("hidingAnimation", &Dialog::hidingAnimation)
-        .field("closeOnBack", &Dialog::closeOnBack)
-        .field("from", &Dialog::from)
-        .method("Show", &Dialog::Show)
-        .method("Close", &Dialog::Close)
-        .method("OnBackPressed", &Dialog::OnBackPressed)
-        .method("Hide", &Dialog::Hide);
-}
-
 void Dialog::awake() {
     if (!anim) {
         anim = gameObject().getComponent<Animator>();

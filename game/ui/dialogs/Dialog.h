@@ -5,7 +5,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/core/FunsigList.h"
 #include "game/ui/dialogs/DialogType.h"
 
@@ -13,6 +12,7 @@ namespace glintmoor {
 
 class Animator;
 class Canvas;
+class ComponentRegistry;
 
 // Base of every pop-up window: shows itself with its animator's "show" trigger the first time,
 // closes with "hide" and waits for the hiding clip (in real time, so a paused game still closes

@@ -15,12 +15,6 @@ funsig<std::string> rewardListener(DialogBonus* self) {
 
 }  // namespace
 
-void DialogBonus::registerType(ComponentRegistry& registry) {
-    registry.add<DialogBonus, Dialog>("DialogBonus")
-        .field("closeBtn", &DialogBonus::closeBtn)
-        .field("reward", &DialogBonus::reward);
-}
-
 void DialogBonus::awake() {
     Dialog::awake();
     AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));

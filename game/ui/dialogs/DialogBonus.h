@@ -4,10 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Offers the bonus level that is due for a rewarded video. Watched, the hand choice follows;
 // declined, the composition screen goes on to its new-material check.

@@ -7,12 +7,6 @@
 
 namespace glintmoor {
 
-void DialogChooseSkill::registerType(ComponentRegistry& registry) {
-    registry.add<DialogChooseSkill, Dialog>("DialogChooseSkill")
-        .field("group", &DialogChooseSkill::group)
-        .field("skillItem", &DialogChooseSkill::skillItem);
-}
-
 void DialogChooseSkill::start() {
     Dialog::start();
     if (!group) {

@@ -2,11 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The hand choice for the bonus level: one entry per hand the catalogue offers for it.
 class DialogChooseSkill : public Dialog {

@@ -12,13 +12,6 @@
 
 namespace glintmoor {
 
-void DialogController::registerType(ComponentRegistry& registry) {
-    registry.add<DialogController>("DialogController")
-        .field("baseDialogs", &DialogController::baseDialogs)
-        .method("closeAll", &DialogController::closeAll)
-        .method("CloseCurrentDialog", &DialogController::CloseCurrentDialog);
-}
-
 void DialogController::awake() {
     instance = this;
     // The back key reaches dialogs through the input step.

@@ -6,7 +6,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 #include "game/core/FunsigList.h"
 #include "game/ui/dialogs/Dialog.h"
@@ -14,6 +13,8 @@
 #include "game/ui/dialogs/DialogType.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Creates dialogs from their templates, keeps the open ones on a stack, decides how a new dialog
 // treats the one showing (refuse, replace, stack over it hidden, or lay over it), re-shows the

@@ -16,19 +16,6 @@
 
 namespace glintmoor {
 
-void DialogDebug::registerType(ComponentRegistry& registry) {
-    registry.add<DialogDebug, Dialog>("DialogDebug")
-        .field("inputField", &DialogDebug::inputField)
-        .field("messageTxt", &DialogDebug::messageTxt)
-        .method("addCoin", &DialogDebug::addCoin)
-        .method("unlockAllMan", &DialogDebug::unlockAllMan)
-        .method("goToLevelICE", &DialogDebug::goToLevelICE)
-        .method("goToLevelDRAW", &DialogDebug::goToLevelDRAW)
-        .method("goToLevelHIDE", &DialogDebug::goToLevelHIDE)
-        .method("goToLevelFIRE", &DialogDebug::goToLevelFIRE)
-        .method("goToLevelZOOMIN", &DialogDebug::goToLevelZOOMIN);
-}
-
 DialogDebug::Amount DialogDebug::readAmount(const std::string& typed, int balance) {
     std::int64_t value = 0;
     const char* first = typed.data();

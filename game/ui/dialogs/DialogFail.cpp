@@ -9,12 +9,6 @@
 
 namespace glintmoor {
 
-void DialogFail::registerType(ComponentRegistry& registry) {
-    registry.add<DialogFail, Dialog>("DialogFail")
-        .method("toHome", &DialogFail::toHome)
-        .method("onReplay", &DialogFail::onReplay);
-}
-
 void DialogFail::toHome() {
     if (SceneAnimCoverManager::Instance != nullptr) {
         SceneAnimCoverManager::Instance->LoadScene("Compose");

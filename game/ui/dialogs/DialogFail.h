@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The dialog of a lost level: back to the composition screen, or the same level again.
 class DialogFail : public Dialog {

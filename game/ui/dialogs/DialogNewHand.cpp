@@ -6,13 +6,6 @@
 
 namespace glintmoor {
 
-void DialogNewHand::registerType(ComponentRegistry& registry) {
-    registry.add<DialogNewHand, Dialog>("DialogNewHand")
-        .field("titleTxt", &DialogNewHand::titleTxt)
-        .field("handShortcutImg", &DialogNewHand::handShortcutImg)
-        .field("descTxt", &DialogNewHand::descTxt);
-}
-
 void DialogNewHand::start() {
     Dialog::start();
     init();

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Introduces the run's hand: its name, what it does and its picture; once shown, the saved game
 // remembers the hand has been introduced.

@@ -12,14 +12,6 @@ funsig<std::string> rewardListener(DialogNewSource* self) {
 
 }  // namespace
 
-void DialogNewSource::registerType(ComponentRegistry& registry) {
-    registry.add<DialogNewSource, Dialog>("DialogNewSource")
-        .field("handSource", &DialogNewSource::handSource)
-        .field("closeBtn", &DialogNewSource::closeBtn)
-        .field("shortcutImg", &DialogNewSource::shortcutImg)
-        .field("sourceName", &DialogNewSource::sourceName);
-}
-
 void DialogNewSource::awake() {
     Dialog::awake();
     AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));

@@ -6,11 +6,6 @@
 
 namespace glintmoor {
 
-void DialogNotificationTip::registerType(ComponentRegistry& registry) {
-    registry.add<DialogNotificationTip, Dialog>("DialogNotificationTip")
-        .method("onOk", &DialogNotificationTip::onOk);
-}
-
 void DialogNotificationTip::onOk() {
     PrefManager::setNotificationEnable(true);
     if (LocalNotificationManager* notifications = LocalNotificationManager::Instance()) {

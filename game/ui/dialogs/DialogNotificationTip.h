@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Asks once, after the first free gift, whether the player wants the gift reminder.
 class DialogNotificationTip : public Dialog {

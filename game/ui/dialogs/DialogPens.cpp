@@ -45,37 +45,6 @@ std::vector<BrushUiItem*> slotsOf(const GameObject& page) {
 
 }  // namespace
 
-void DialogPens::registerType(ComponentRegistry& registry) {
-    registry.add<DialogPens, Dialog>("DialogPens")
-        .field("randomGetBtn", &DialogPens::randomGetBtn)
-        .field("unlockItemBg", &DialogPens::unlockItemBg)
-        .field("lockItemBg", &DialogPens::lockItemBg)
-        .field("lockItemBg2", &DialogPens::lockItemBg2)
-        .field("pageView", &DialogPens::pageView)
-        .field("content1AllPage", &DialogPens::content1AllPage)
-        .field("dots", &DialogPens::dots)
-        .field("dot1", &DialogPens::dot1)
-        .field("dot2", &DialogPens::dot2)
-        .field("group2", &DialogPens::group2)
-        .field("unlockEffect", &DialogPens::unlockEffect)
-        .field("raycastBlock", &DialogPens::raycastBlock)
-        .field("tab1Content", &DialogPens::tab1Content)
-        .field("tab2Content", &DialogPens::tab2Content)
-        .field("tab1", &DialogPens::tab1)
-        .field("tab2", &DialogPens::tab2)
-        .field("tab1SelectedImg", &DialogPens::tab1SelectedImg)
-        .field("tab1UnselectedImg", &DialogPens::tab1UnselectedImg)
-        .field("tab2SelectedImg", &DialogPens::tab2SelectedImg)
-        .field("tab2UnselectedImg", &DialogPens::tab2UnselectedImg)
-        .field("tab1Txt", &DialogPens::tab1Txt)
-        .field("tab2Txt", &DialogPens::tab2Txt)
-        .field("tabSelectedColor", &DialogPens::tabSelectedColor)
-        .field("tabUnselectedColor", &DialogPens::tabUnselectedColor)
-        .method("getRandomBrush", &DialogPens::getRandomBrush)
-        .method("selectTab1", &DialogPens::selectTab1)
-        .method("selectTab2", &DialogPens::selectTab2);
-}
-
 void DialogPens::awake() {
     Dialog::awake();
     // Loaded before listening: its first load announces the VIP unlocks.

@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ResourcePath.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -19,6 +18,7 @@
 namespace glintmoor {
 
 class BrushUiItem;
+class ComponentRegistry;
 
 // The brush dialog: the first tab pages through the normal brushes and sells a random one of
 // the page on view for coins, with a raffle of highlights; the second tab lists the progress

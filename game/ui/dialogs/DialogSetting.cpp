@@ -9,21 +9,6 @@
 
 namespace glintmoor {
 
-void DialogSetting::registerType(ComponentRegistry& registry) {
-    registry.add<DialogSetting, Dialog>("DialogSetting")
-        .field("soundStatusImg", &DialogSetting::soundStatusImg)
-        .field("vibrateStatusImg", &DialogSetting::vibrateStatusImg)
-        .field("notificationStatusImg", &DialogSetting::notificationStatusImg)
-        .field("versionTxt", &DialogSetting::versionTxt)
-        .field("openSp", &DialogSetting::openSp)
-        .field("closeSp", &DialogSetting::closeSp)
-        .method("onClickSound", &DialogSetting::onClickSound)
-        .method("onClickVibrate", &DialogSetting::onClickVibrate)
-        .method("onClickNotification", &DialogSetting::onClickNotification)
-        .method("onClickLuanguage", &DialogSetting::onClickLuanguage)
-        .method("onDebugBtnClick", &DialogSetting::onDebugBtnClick);
-}
-
 void DialogSetting::start() {
     Dialog::start();
     onLuanguageChanged();

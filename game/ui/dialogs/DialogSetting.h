@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class Image;
 class Text;
 

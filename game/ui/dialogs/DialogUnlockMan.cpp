@@ -14,14 +14,6 @@ funsig<std::string> rewardListener(DialogUnlockMan* self) {
 
 }  // namespace
 
-void DialogUnlockMan::registerType(ComponentRegistry& registry) {
-    registry.add<DialogUnlockMan, Dialog>("DialogUnlockMan")
-        .field("shortcut", &DialogUnlockMan::shortcut)
-        .field("closeBtn2", &DialogUnlockMan::closeBtn2)
-        .field("videoBtn", &DialogUnlockMan::videoBtn)
-        .field("manID", &DialogUnlockMan::manID);
-}
-
 void DialogUnlockMan::awake() {
     Dialog::awake();
     AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));

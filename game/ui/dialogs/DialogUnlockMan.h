@@ -4,12 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "game/services/ads/ZelkVideoBtn.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Offers the progress man the win dialog's meter has just completed for a rewarded video; its
 // close button comes after a pause, so the offer is seen first. Declined, the man stays earned

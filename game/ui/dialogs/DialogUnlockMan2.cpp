@@ -2,12 +2,6 @@
 
 namespace glintmoor {
 
-void DialogUnlockMan2::registerType(ComponentRegistry& registry) {
-    registry.add<DialogUnlockMan2, Dialog>("DialogUnlockMan2")
-        .field("shortcut", &DialogUnlockMan2::shortcut)
-        .field("manID", &DialogUnlockMan2::manID);
-}
-
 void DialogUnlockMan2::start() {
     Dialog::start();
     if (shortcut) {

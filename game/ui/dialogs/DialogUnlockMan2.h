@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Shows the progress man the player has just unlocked with a video.
 class DialogUnlockMan2 : public Dialog {

@@ -51,29 +51,6 @@ std::string percent(float value) {
 
 }  // namespace
 
-void DialogWin::registerType(ComponentRegistry& registry) {
-    registry.add<DialogWin, Dialog>("DialogWin")
-        .field("multFactor", &DialogWin::multFactor)
-        .field("segmentItems", &DialogWin::segmentItems)
-        .field("pointer", &DialogWin::pointer)
-        .field("pointerAnimator", &DialogWin::pointerAnimator)
-        .field("adsBtn", &DialogWin::adsBtn)
-        .field("nextBtn", &DialogWin::nextBtn)
-        .field("videoAddNumTxt", &DialogWin::videoAddNumTxt)
-        .field("baseAddNumTxt", &DialogWin::baseAddNumTxt)
-        .field("adsIcon", &DialogWin::adsIcon)
-        .field("manProgressBg", &DialogWin::manProgressBg)
-        .field("manProgressImg", &DialogWin::manProgressImg)
-        .field("manProgressTxt", &DialogWin::manProgressTxt)
-        .field("secondContentObj", &DialogWin::secondContentObj)
-        .field("bonusCoinCount", &DialogWin::bonusCoinCount)
-        .method("onRewardAds", &DialogWin::onRewardAds)
-        .method("onNext", &DialogWin::onNext)
-        .method("goNext", &DialogWin::goNext)
-        .method("stopMark", &DialogWin::stopMark)
-        .method("showReview", &DialogWin::showReview);
-}
-
 void DialogWin::awake() {
     Dialog::awake();
     AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));

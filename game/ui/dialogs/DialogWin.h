@@ -7,13 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // The dialog that closes a won run or bonus level, and the one place where a level's coins are
 // paid: the base of 80 plus the coins picked up, or that sum times the segment a swinging pointer

@@ -4,11 +4,6 @@
 
 namespace glintmoor {
 
-void ButtonLanguage::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonLanguage, ButtonBase>("ButtonLanguage")
-        .field("language", &ButtonLanguage::language);
-}
-
 void ButtonLanguage::start() {
     ButtonBase::start();
     showName();

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/ui/dialogs/ButtonBase.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // A button that switches to the next language and shows the current language's own name.
 class ButtonLanguage : public ButtonBase {

@@ -1,5 +1,6 @@
 #include "game/ui/localization/LocalizationImage.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/funsig.h"
 #include "game/ui/localization/LocalizationManager.h"
@@ -12,10 +13,6 @@ funsig<> refresh(LocalizationImage* self) {
 }
 
 }  // namespace
-
-void LocalizationImage::registerType(ComponentRegistry& registry) {
-    registry.add<LocalizationImage>("LocalizationImage").field("key", &LocalizationImage::key);
-}
 
 void LocalizationImage::awake() {
     LocalizationManager::Instance().onLanguageChanged.add(refresh(this));

@@ -1,5 +1,6 @@
 #include "game/ui/localization/LocalizationSprite.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/funsig.h"
 #include "game/ui/localization/LocalizationManager.h"
@@ -12,10 +13,6 @@ funsig<> refresh(LocalizationSprite* self) {
 }
 
 }  // namespace
-
-void LocalizationSprite::registerType(ComponentRegistry& registry) {
-    registry.add<LocalizationSprite>("LocalizationSprite").field("key", &LocalizationSprite::key);
-}
 
 void LocalizationSprite::awake() {
     LocalizationManager::Instance().onLanguageChanged.add(refresh(this));

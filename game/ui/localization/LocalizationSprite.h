@@ -3,9 +3,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Shows the picture of its key in the current language on the sprite renderer of its object;
 // again whenever the language changes.

@@ -1,5 +1,6 @@
 #include "game/ui/localization/LocalizationText.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/funsig.h"
 #include "game/ui/localization/LocalizationManager.h"
@@ -12,10 +13,6 @@ funsig<> refresh(LocalizationText* self) {
 }
 
 }  // namespace
-
-void LocalizationText::registerType(ComponentRegistry& registry) {
-    registry.add<LocalizationText>("LocalizationText").field("key", &LocalizationText::key);
-}
 
 void LocalizationText::awake() {
     LocalizationManager::Instance().onLanguageChanged.add(refresh(this));

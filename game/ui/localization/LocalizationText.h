@@ -3,9 +3,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Shows the text of its key in the current language on the text label of its object, and again
 // whenever the language changes.

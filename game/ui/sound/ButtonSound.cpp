@@ -4,10 +4,6 @@
 
 namespace glintmoor {
 
-void ButtonSound::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonSound, ButtonBase>("ButtonSound");
-}
-
 void ButtonSound::OnClick() {
     SoundManager::Instance().playSound(SoundManager::Sound::button);
 }

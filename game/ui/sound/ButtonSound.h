@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/ButtonBase.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // Gives the button on its object a click sound.
 class ButtonSound : public ButtonBase {

@@ -5,14 +5,6 @@
 
 namespace glintmoor {
 
-void ButtonToggle::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonToggle, ButtonBase>("ButtonToggle")
-        .field("on", &ButtonToggle::on)
-        .field("off", &ButtonToggle::off)
-        .field("isOn", &ButtonToggle::isOn)
-        .method("Toggle", &ButtonToggle::Toggle);
-}
-
 void ButtonToggle::IsOn(bool value) {
     isOn = value;
     UpdateButtons();

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/dialogs/ButtonBase.h"
 
 namespace glintmoor {
 
+class ComponentRegistry;
 class Image;
 
 // A stand-alone on/off switch: a tap flips it, redraws its picture and tells the subclass.

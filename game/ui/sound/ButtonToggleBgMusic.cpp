@@ -4,10 +4,6 @@
 
 namespace glintmoor {
 
-void ButtonToggleBgMusic::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonToggleBgMusic, ButtonToggle>("ButtonToggleBgMusic");
-}
-
 void ButtonToggleBgMusic::start() {
     ButtonToggle::start();
     isOn = PrefManager::isBgMusiceEnable();

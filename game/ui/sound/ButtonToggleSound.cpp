@@ -4,10 +4,6 @@
 
 namespace glintmoor {
 
-void ButtonToggleSound::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonToggleSound, ButtonToggle>("ButtonToggleSound");
-}
-
 void ButtonToggleSound::start() {
     ButtonToggle::start();
     isOn = PrefManager::isSoundEnable();

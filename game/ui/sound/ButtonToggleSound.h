@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/sound/ButtonToggle.h"
 
 namespace glintmoor {
+
+class ComponentRegistry;
 
 // A switch bound to the sound-effect switch.
 class ButtonToggleSound : public ButtonToggle {

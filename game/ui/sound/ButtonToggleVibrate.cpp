@@ -4,10 +4,6 @@
 
 namespace glintmoor {
 
-void ButtonToggleVibrate::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonToggleVibrate, ButtonToggle>("ButtonToggleVibrate");
-}
-
 void ButtonToggleVibrate::start() {
     ButtonToggle::start();
     isOn = PrefManager::isVibrateEnable();

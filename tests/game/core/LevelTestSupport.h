@@ -16,6 +16,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/platform/Input.h"
 #include "engine/sdk/AnalyticsLog.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace glintmoor {
+
+class ComponentRegistry;
+
+// Registers the level framework with content: the scene helpers, the controllers (their base
+// first), start-up and the two scene covers.
+// The folder's registerType functions are defined in CoreTypes.cpp (docs/cpp-idioms.md).
+class CoreTypes {
+public:
+    static void registerAll(ComponentRegistry& registry);
+};
+
+}  // namespace glintmoor
