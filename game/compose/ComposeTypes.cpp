@@ -48,6 +48,15 @@ void HandComposeIceAnim::registerType(ComponentRegistry& registry) {
         .method("stopShoot", &HandComposeIceAnim::stopShoot);
 }
 
+void SourceUI::registerType(ComponentRegistry& registry) {
+    registry.add<SourceUI>("SourceUI")
+        .field("source", &SourceUI::source)
+        .field("newFlag", &SourceUI::newFlag)
+        .field("contentEnable", &SourceUI::contentEnable)
+        .field("contentDisable", &SourceUI::contentDisable)
+        .field("interactable", &SourceUI::interactable);
+}
+
 void ComposeTypes::registerAll(ComponentRegistry& registry) {
     // Slots name their material in content.
     if (!EnumTable<HandSource>::defined()) {

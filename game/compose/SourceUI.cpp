@@ -1,6 +1,5 @@
 #include "game/compose/SourceUI.h"
 
-#include "engine/data/ComponentRegistry.h"
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
@@ -13,15 +12,6 @@ void showIf(const Ref<GameObject>& object, bool visible) {
 }
 
 }  // namespace
-
-void SourceUI::registerType(ComponentRegistry& registry) {
-    registry.add<SourceUI>("SourceUI")
-        .field("source", &SourceUI::source)
-        .field("newFlag", &SourceUI::newFlag)
-        .field("contentEnable", &SourceUI::contentEnable)
-        .field("contentDisable", &SourceUI::contentDisable)
-        .field("interactable", &SourceUI::interactable);
-}
 
 void SourceUI::start() {
     initPos = transform().position();

@@ -2,7 +2,6 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Transform.h"
-#include "engine/data/ComponentRegistry.h"
 
 namespace glintmoor {
 namespace {
@@ -14,12 +13,6 @@ struct ShakeStep {
 constexpr ShakeStep kSteps[] = {{0.8f, 0.1f}, {1.1f, 0.1f}, {1.0f, 0.067f}};
 
 }  // namespace
-
-void ButtonShake::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonShake>("ButtonShake")
-        .field("delay", &ButtonShake::delay)
-        .method("shakeRewardBtn", &ButtonShake::shakeRewardBtn);
-}
 
 void ButtonShake::start() {
     startRoutine("shakeForever", shakingForever(this));

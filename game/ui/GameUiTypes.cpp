@@ -30,6 +30,12 @@
 
 namespace glintmoor {
 
+void ButtonShake::registerType(ComponentRegistry& registry) {
+    registry.add<ButtonShake>("ButtonShake")
+        .field("delay", &ButtonShake::delay)
+        .method("shakeRewardBtn", &ButtonShake::shakeRewardBtn);
+}
+
 void BoxOutline::registerType(ComponentRegistry& registry) {
     registry.add<BoxOutline, ModifiedShadow>("BoxOutline")
         .field("halfSampleCountX", &BoxOutline::halfSampleCountX)
