@@ -111,14 +111,11 @@ void AudioMixer::resumeAll() {
 }
 
 std::size_t AudioMixer::addListener(Listener listener) {
-    assert(listener && "an audio listener must be callable");
-    std::size_t id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
+    return listeners_.add(std::move(listener));
 }
 
 void AudioMixer::removeListener(std::size_t id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    listeners_.remove(id);
 }
 
 void AudioMixer::update(float realDelta) {
@@ -174,11 +171,7 @@ void AudioMixer::record(Event::Kind kind, const Live& live) {
     if (events_.size() > kHistory) {
         events_.pop_front();
     }
-    // A listener may remove itself while we are telling the others.
-    auto snapshot = listeners_;
-    for (const auto& [id, listener] : snapshot) {
-        listener(e);
-    }
+    listeners_.notify(e);
 }
 
 void AudioMixer::forget(Voice voice) {

@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/EngineService.h"
+#include "engine/core/ListenerList.h"
 
 namespace glintmoor {
 
@@ -36,7 +37,7 @@ public:
         float realtime = 0.0f;  // the engine's real time at the event
         std::uint64_t frame = 0;
     };
-    using Listener = std::function<void(const Event&)>;
+    using Listener = ListenerList<const Event&>::Listener;
 
     // The history keeps this many latest events; listeners see every one.
     static constexpr std::size_t kHistory = 4096;
@@ -87,8 +88,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Live> live_;
     std::deque<Event> events_;
-    std::vector<std::pair<std::size_t, Listener>> listeners_;
-    std::size_t nextListenerId_ = 1;
+    ListenerList<const Event&> listeners_;
     std::size_t hook_ = 0;
     bool allPaused_ = false;
 };

@@ -25,21 +25,15 @@ void AnalyticsLog::append(std::string sdk, std::string kind, std::string name,
     if (entries_.size() > kWindow) {
         entries_.pop_front();
     }
-    auto snapshot = listeners_;
-    for (const auto& [id, listener] : snapshot) {
-        listener(entry);
-    }
+    listeners_.notify(entry);
 }
 
 std::size_t AnalyticsLog::addListener(Listener listener) {
-    assert(listener && "an analytics listener must be callable");
-    std::size_t id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
+    return listeners_.add(std::move(listener));
 }
 
 void AnalyticsLog::removeListener(std::size_t id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    listeners_.remove(id);
 }
 
 std::string AnalyticsLog::filePath() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/ListenerList.h"
 
 namespace glintmoor {
 
@@ -32,7 +33,7 @@ public:
         nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
         std::uint64_t frame = 0;
     };
-    using Listener = std::function<void(const Entry&)>;
+    using Listener = ListenerList<const Entry&>::Listener;
 
     static constexpr const char* kFileName = "analytics.jsonl";
     // Far more than a level sends (a dozen or so), far less than a session.
@@ -61,8 +62,7 @@ private:
     std::deque<Entry> entries_;
     std::ofstream file_;
     std::string filePath_;
-    std::vector<std::pair<std::size_t, Listener>> listeners_;
-    std::size_t nextListenerId_ = 1;
+    ListenerList<const Entry&> listeners_;
     bool writeFailed_ = false;
 };
 

@@ -23,22 +23,15 @@ void RemoteSettingsSwitch::clearValues() {
 }
 
 std::size_t RemoteSettingsSwitch::addFetchedListener(FetchedListener listener) {
-    assert(listener && "a fetched listener must be callable");
-    std::size_t id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
+    return listeners_.add(std::move(listener));
 }
 
 void RemoteSettingsSwitch::removeFetchedListener(std::size_t id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    listeners_.remove(id);
 }
 
 void RemoteSettingsSwitch::notifyFetched() {
-    // A listener may remove itself (its component destroyed) while we are telling the others.
-    auto snapshot = listeners_;
-    for (const auto& [id, listener] : snapshot) {
-        listener();
-    }
+    listeners_.notify();
 }
 
 }  // namespace glintmoor

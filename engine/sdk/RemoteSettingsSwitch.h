@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
+
 namespace glintmoor {
 
 // Stand-in for the platform's own remote-settings service: a few boolean keys that the service
@@ -14,7 +16,7 @@ namespace glintmoor {
 // tests and the debug tools set the values and announce the fetch. Main thread only.
 class RemoteSettingsSwitch {
 public:
-    using FetchedListener = std::function<void()>;
+    using FetchedListener = ListenerList<>::Listener;
 
     static RemoteSettingsSwitch& instance();
 
@@ -36,8 +38,7 @@ private:
     RemoteSettingsSwitch() = default;
 
     std::map<std::string, bool> values_;
-    std::size_t nextListenerId_ = 1;
-    std::vector<std::pair<std::size_t, FetchedListener>> listeners_;
+    ListenerList<> listeners_;
 };
 
 }  // namespace glintmoor

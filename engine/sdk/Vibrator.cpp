@@ -18,21 +18,15 @@ void Vibrator::vibrate(int milliseconds) {
     Engine& engine = Engine::current();
     Request request{milliseconds, engine.time(), engine.frameCount()};
     requests_.push_back(request);
-    auto snapshot = listeners_;
-    for (const auto& [id, listener] : snapshot) {
-        listener(request);
-    }
+    listeners_.notify(request);
 }
 
 std::size_t Vibrator::addListener(Listener listener) {
-    assert(listener && "a vibration listener must be callable");
-    std::size_t id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
+    return listeners_.add(std::move(listener));
 }
 
 void Vibrator::removeListener(std::size_t id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    listeners_.remove(id);
 }
 
 }  // namespace glintmoor

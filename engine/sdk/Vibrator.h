@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/ListenerList.h"
 
 namespace glintmoor {
 
@@ -19,7 +20,7 @@ public:
         float time = 0.0f;  // game time of the request
         std::uint64_t frame = 0;
     };
-    using Listener = std::function<void(const Request&)>;
+    using Listener = ListenerList<const Request&>::Listener;
 
     // The running engine's vibrator.
     static Vibrator& instance();
@@ -33,8 +34,7 @@ public:
 
 private:
     std::vector<Request> requests_;
-    std::vector<std::pair<std::size_t, Listener>> listeners_;
-    std::size_t nextListenerId_ = 1;
+    ListenerList<const Request&> listeners_;
 };
 
 }  // namespace glintmoor
