@@ -151,10 +151,15 @@ std::string serviceUrl(const char* path) {
     return host + path;
 }
 
-}  // namespace
+// What every answer of the verification service starts with: an object with its code and
+// message. Null when the answer is not one.
+struct Reply {
+    Json object;
+    int code = 0;
+    std::string msg;
+};
 
-std::optional<CNAuthManager::checkResult> CNAuthManager::checkResult::parse(
-    const std::string& text) {
+std::optional<Reply> parseReply(const std::string& text) {
     std::optional<Json> object = parseObject(text);
     if (!object) {
         return std::nullopt;
@@ -163,28 +168,36 @@ std::optional<CNAuthManager::checkResult> CNAuthManager::checkResult::parse(
     if (!code) {
         return std::nullopt;
     }
+    std::string msg = stringMember(*object, "msg", "");
+    return Reply{std::move(*object), *code, std::move(msg)};
+}
+
+}  // namespace
+
+std::optional<CNAuthManager::checkResult> CNAuthManager::checkResult::parse(
+    const std::string& text) {
+    std::optional<Reply> reply = parseReply(text);
+    if (!reply) {
+        return std::nullopt;
+    }
     checkResult result;
-    result.code = *code;
-    result.msg = stringMember(*object, "msg", "");
-    result.data = stringMember(*object, "data", "");
+    result.code = reply->code;
+    result.msg = reply->msg;
+    result.data = stringMember(reply->object, "data", "");
     return result;
 }
 
 std::optional<CNAuthManager::checkResult1> CNAuthManager::checkResult1::parse(
     const std::string& text) {
-    std::optional<Json> object = parseObject(text);
-    if (!object) {
-        return std::nullopt;
-    }
-    std::optional<int> code = codeOf(*object);
-    if (!code) {
+    std::optional<Reply> reply = parseReply(text);
+    if (!reply) {
         return std::nullopt;
     }
     checkResult1 result;
-    result.code = *code;
-    result.msg = stringMember(*object, "msg", "");
-    auto data = object->find("data");
-    if (data != object->end() && data->is_object()) {
+    result.code = reply->code;
+    result.msg = reply->msg;
+    auto data = reply->object.find("data");
+    if (data != reply->object.end() && data->is_object()) {
         ResponseIPInfo& info = result.data;
         info.ip = stringMember(*data, "ip", "");
         info.long_ip = stringMember(*data, "long_ip", "");
