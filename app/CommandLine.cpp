@@ -103,7 +103,8 @@ const char* CommandLine::usage() {
            "moves along its points once a frame for its duration, and goes up at the last.\n"
            "\n"
            "Each output line is one JSON object, \"frame\" first, then \"event\": sceneLoaded,\n"
-           "levelStarted, levelWon, levelFailed, analytics, dialogShown, saved, log, end;\n"
+           "levelStarted, levelWon, levelFailed, analytics, dialogShown, saved, saveDeferred,\n"
+           "log, end;\n"
            "screenshot runs add one screenshot line (\"file\") for each picture written.\n";
 }
 

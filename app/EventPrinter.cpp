@@ -41,8 +41,10 @@ EventPrinter::EventPrinter(std::ostream& out, const std::uint64_t& frame)
                                                           : "info";
         emit("log", {{"level", name}, {"message", std::string(text)}});
     });
-    storeListener_ = KeyValueStore::shared().addWriteListener([this](const std::string& key) {
-        emit("saved", {{"key", key}});
+    storeListener_ = KeyValueStore::shared().addWriteListener([this](
+                                                                  const std::string& key,
+                                                                  KeyValueStore::WriteState state) {
+        emit(state == KeyValueStore::WriteState::Saved ? "saved" : "saveDeferred", {{"key", key}});
     });
 }
 

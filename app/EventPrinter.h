@@ -13,8 +13,8 @@ namespace glintmoor {
 class Engine;
 
 // Writes what happens in a run as JSON lines, "frame" first, then "event": sceneLoaded, log,
-// saved, analytics (every event any analytics stand-in sends), levelStarted / levelWon /
-// levelFailed (read from the app events Level_Started, Level_Complete and Level_Fail),
+// saved / saveDeferred, analytics (every event any analytics stand-in sends), levelStarted /
+// levelWon / levelFailed (read from the app events Level_Started, Level_Complete and Level_Fail),
 // dialogShown, adShown / adClosed / adRewarded / adDisplayFailed (the ad network's stand-in). Log
 // lines and saved keys are heard from construction on, the rest from attach().
 class EventPrinter {

@@ -60,6 +60,34 @@ void BM_KeyValueStoreSetString(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyValueStoreSetString)->Unit(benchmark::kMicrosecond);
 
+// The win dialog of a bonus level writes five keys in one frame. Grouped (as the engine's frame
+// does) they are one commit and one sync; ungrouped, as before frames grouped them, five.
+void BM_KeyValueStoreFrameOfFiveWrites(benchmark::State& state) {
+    TempStore temp;
+    if (!temp.ok()) {
+        state.SkipWithError("no temporary store");
+        return;
+    }
+    const bool grouped = state.range(0) != 0;
+    int value = 0;
+    for (auto _ : state) {
+        ++value;
+        if (grouped) {
+            temp.store().beginGroup();
+        }
+        temp.store().setInt("coin", value);
+        temp.store().setInt("current_level", value);
+        temp.store().setInt("totalLevelPassed", value);
+        temp.store().setInt("BonusLevel_ICE", value);
+        temp.store().setFloat("progressManValue", static_cast<float>(value) / 10.0f);
+        if (grouped) {
+            temp.store().endGroup();
+        }
+    }
+    state.SetLabel(grouped ? "one transaction" : "a commit each");
+}
+BENCHMARK(BM_KeyValueStoreFrameOfFiveWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_KeyValueStoreGetIntExisting(benchmark::State& state) {
     TempStore temp;
     if (!temp.ok()) {

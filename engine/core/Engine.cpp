@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "engine/platform/KeyValueStore.h"
 
 namespace glintmoor {
 namespace {
@@ -70,8 +71,11 @@ Engine* Engine::currentOrNull() {
 //   6. destruction of everything destroyed during the frame;
 //   7. a scene load requested during the frame;
 //   8. rendering (Hook::Render): [AdDelivery] catches up with the ad SDK's delivery thread, so
-//      no notification is left half told when the frame is drawn.
+//      no notification is left half told when the frame is drawn;
+//   9. the saved game commits the frame's writes, all in one transaction (one sync, not one a
+//      setter), and retries what the disk refused earlier.
 void Engine::tick(float realDelta) {
+    KeyValueStore::beginFrame();
     ++frameCount_;
     unscaledDeltaTime_ = std::max(0.0f, realDelta);
     realtime_ += unscaledDeltaTime_;
@@ -114,6 +118,7 @@ void Engine::tick(float realDelta) {
     compact();
 
     runHooks(Hook::Render, unscaledDeltaTime_);
+    KeyValueStore::endFrame(unscaledDeltaTime_);
 }
 
 void Engine::runPass(FrameHook hook, void (Component::*function)()) {

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -34,6 +36,41 @@ constexpr int kMaxAsideNumber = 1000;
 std::unique_ptr<KeyValueStore>& sharedStore() {
     static std::unique_ptr<KeyValueStore> store;
     return store;
+}
+
+// Between the engine's beginFrame and endFrame.
+bool& frameOpen() {
+    static bool open = false;
+    return open;
+}
+
+// The sidecars SQLite keeps beside the file, and the file itself.
+constexpr const char* kSetSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
+// The set's first member that is a symbolic link, or "". SQLite follows a link wherever it
+// points; the saved game never leaves its folder that way.
+std::string linkedMember(const std::string& file) {
+    for (const char* suffix : kSetSuffixes) {
+        std::error_code ec;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(file + suffix, ec))) {
+            return file + suffix;
+        }
+    }
+    return "";
+}
+
+// The file under its folder's real name: SQLite refuses (SQLITE_OPEN_NOFOLLOW) a path with a
+// link anywhere on it, and a data folder may be reached through one.
+std::string resolvedFolder(const std::string& file) {
+    std::filesystem::path path(file);
+    std::error_code ec;
+    std::filesystem::path folder =
+        std::filesystem::canonical(path.has_parent_path() ? path.parent_path() : ".", ec);
+    return ec ? file : (folder / path.filename()).string();
+}
+
+int execSql(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
 bool isDamage(int rc) {
@@ -192,15 +229,23 @@ bool readValue(sqlite3* db, sqlite3_stmt* select, const std::string& key, Read&&
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     assert(!path_.empty() && "an empty path would open a throwaway temporary database");
-    open();
+    openAtStart();
 }
 
 KeyValueStore::~KeyValueStore() {
-    if (!retryUnsaved()) {
+    // Whatever lands now is told to nobody: the listeners' owners may be gone already.
+    listeners_.clear();
+    *alive_ = false;
+    if (!persistent_) {
+        reopen();
+    } else if (fileMoved()) {
+        recoverMovedFile();
+    }
+    if (!commitHeld(true)) {
         Log::error("KeyValueStore: " + std::to_string(unsaved_.size()) +
                    " writes could not be saved in " + path_ + " before closing");
     }
-    close();
+    close(conn_);
 }
 
 KeyValueStore& KeyValueStore::shared() {
@@ -211,14 +256,85 @@ KeyValueStore& KeyValueStore::shared() {
     return *store;
 }
 
+KeyValueStore* KeyValueStore::sharedOrNull() {
+    return sharedStore().get();
+}
+
 void KeyValueStore::resetShared() {
     sharedStore().reset();
 }
 
-void KeyValueStore::open() {
+void KeyValueStore::beginFrame() {
+    frameOpen() = true;
+}
+
+void KeyValueStore::endFrame(float realDelta) {
+    frameOpen() = false;
+    if (KeyValueStore* store = sharedOrNull()) {
+        // What was held before waits for the timer: a fault costs a frame one attempt at most.
+        if (store->groupDepth_ == 0 && !store->fresh_.empty()) {
+            store->commit();
+        }
+        store->tick(realDelta);
+    }
+}
+
+void KeyValueStore::beginGroup() {
+    ++groupDepth_;
+}
+
+void KeyValueStore::endGroup() {
+    if (groupDepth_ > 0 && --groupDepth_ == 0 && !inGroup()) {
+        commit();
+    }
+}
+
+bool KeyValueStore::inGroup() const {
+    return groupDepth_ > 0 || (frameOpen() && this == sharedOrNull());
+}
+
+void KeyValueStore::tick(float seconds) {
+    retryClock_ += std::max(0.0f, seconds);
+    if (retryClock_ < kRetrySeconds) {
+        return;
+    }
+    retryClock_ = 0.0f;
+    if (!persistent_) {
+        reopen();
+    } else if (fileMoved()) {
+        recoverMovedFile();
+    }
+    if (hasUnsavedWrites()) {
+        commitHeld(false);
+    }
+}
+
+void KeyValueStore::openAtStart() {
+    if (openFile(false)) {
+        return;
+    }
+    std::string reason;
+    if (readIntoMemory(reason)) {
+        Log::error("KeyValueStore: cannot write " + path_ +
+                   "; read the saved game from it, and this run's progress is kept in memory "
+                   "and written as soon as the file can be");
+        return;
+    }
+    Log::error("KeyValueStore: cannot use " + path_ +
+               "; saved state is kept in memory and written as soon as the file can be opened");
+}
+
+bool KeyValueStore::openFile(bool quiet) {
     std::filesystem::path parent = std::filesystem::path(path_).parent_path();
     if (!parent.empty()) {
         Paths::ensureDirectory(parent.string());
+    }
+    if (std::string link = linkedMember(path_); !link.empty()) {
+        if (!quiet) {
+            Log::error("KeyValueStore: " + link +
+                       " is a symbolic link; the saved game is never read or written through one");
+        }
+        return false;
     }
     std::string reason;
     if (std::error_code ec; std::filesystem::is_directory(stagingFolder(path_), ec)) {
@@ -231,65 +347,83 @@ void KeyValueStore::open() {
     if (result == OpenResult::Damaged) {
         std::string aside = moveAside(path_);
         if (aside.empty()) {
-            Log::error("KeyValueStore: " + path_ + " is damaged (" + reason +
-                       ") and cannot be moved aside");
+            if (!quiet) {
+                Log::error("KeyValueStore: " + path_ + " is damaged (" + reason +
+                           ") and cannot be moved aside");
+            }
         } else {
             Log::error("KeyValueStore: " + path_ + " is damaged (" + reason + "); moved it to " +
                        aside + " and starting from defaults");
             result = openAt(path_, reason);
         }
     }
-    if (result == OpenResult::Ok) {
-        persistent_ = true;
-        return;
+    if (result != OpenResult::Ok) {
+        if (!quiet) {
+            Log::error("KeyValueStore: cannot open " + path_ + ": " + reason);
+        }
+        return false;
     }
-    if (result == OpenResult::Failed && readIntoMemory(reason)) {
-        Log::error("KeyValueStore: cannot write " + path_ +
-                   "; read the saved game from it, and this run's progress is kept in memory");
-        return;
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0) {
+        fileDevice_ = info.st_dev;
+        fileInode_ = info.st_ino;
     }
-    Log::error("KeyValueStore: cannot use " + path_ + " (" + reason +
-               "); saved state is kept in memory for this run only");
-    if (openAt(":memory:", reason) != OpenResult::Ok) {
-        Log::error("KeyValueStore: no in-memory database either (" + reason +
-                   "); nothing will be saved");
+    persistent_ = true;
+    return true;
+}
+
+bool KeyValueStore::reopen() {
+    Connection memory = conn_;
+    conn_ = Connection{};
+    if (!openFile(true)) {
+        conn_ = memory;
+        return false;
     }
+    close(memory);
+    Log::info("KeyValueStore: " + path_ + " can be opened now; writing the " +
+              std::to_string(unsaved_.size()) + " writes held in memory");
+    return true;
 }
 
 KeyValueStore::OpenResult KeyValueStore::openAt(const std::string& file, std::string& reason) {
     auto fail = [&](int rc) {
-        reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        bool damaged = isDamage(rc) || isDamage(db_ != nullptr ? sqlite3_errcode(db_) : rc);
-        close();
+        reason = conn_.db != nullptr ? sqlite3_errmsg(conn_.db) : sqlite3_errstr(rc);
+        bool damaged =
+            isDamage(rc) || isDamage(conn_.db != nullptr ? sqlite3_errcode(conn_.db) : rc);
+        close(conn_);
         return damaged ? OpenResult::Damaged : OpenResult::Failed;
     };
     auto damaged = [&](std::string why) {
         reason = std::move(why);
-        close();
+        close(conn_);
         return OpenResult::Damaged;
     };
 
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const bool memory = file == ":memory:";
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (memory ? 0 : SQLITE_OPEN_NOFOLLOW);
+    int rc = sqlite3_open_v2(memory ? file.c_str() : resolvedFolder(file).c_str(), &conn_.db, flags,
+                             nullptr);
     if (rc != SQLITE_OK) {
         return fail(rc);
     }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(conn_.db, 1);
+    // A lock held elsewhere fails a commit at once; the retry comes on the timer.
+    sqlite3_busy_timeout(conn_.db, 0);
     // Until the file is known to be ours, closing must neither checkpoint into it nor delete its
     // WAL: a file that is set aside keeps everything it had.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(conn_.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // Checked before any pragma that writes, for the same reason.
     Rows rows;
-    if ((rc = queryRows(db_, "PRAGMA integrity_check", rows)) != SQLITE_OK) {
+    if ((rc = queryRows(conn_.db, "PRAGMA integrity_check", rows)) != SQLITE_OK) {
         return fail(rc);
     }
     if (rows.size() != 1 || rows[0].empty() || rows[0][0] != "ok") {
         return damaged("integrity_check: " + (rows.empty() || rows[0].empty() ? "" : rows[0][0]));
     }
-    if ((rc = queryRows(db_, "SELECT name, sql FROM sqlite_schema WHERE type = 'table'", rows)) !=
-        SQLITE_OK) {
+    if ((rc = queryRows(conn_.db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table'",
+                        rows)) != SQLITE_OK) {
         return fail(rc);
     }
     bool haveTable = false;
@@ -302,28 +436,28 @@ KeyValueStore::OpenResult KeyValueStore::openAt(const std::string& file, std::st
         return damaged("not a saved game: unexpected tables");
     }
 
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_db_config(conn_.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-    if ((rc = queryRows(db_, "PRAGMA journal_mode = WAL", rows)) != SQLITE_OK) {
+    if ((rc = queryRows(conn_.db, "PRAGMA journal_mode = WAL", rows)) != SQLITE_OK) {
         return fail(rc);
     }
-    if (file != ":memory:" && (rows.empty() || rows[0][0] != "wal")) {
+    if (!memory && (rows.empty() || rows[0][0] != "wal")) {
         Log::warning("KeyValueStore: " + file +
                      " stays out of WAL mode; writes sync a rollback journal instead");
     }
-    // With WAL, FULL syncs the log on every commit: a setter's value survives a power cut.
-    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) !=
-        SQLITE_OK) {
+    // With WAL, FULL syncs the log on every commit: a saved value survives a power cut.
+    if ((rc = execSql(conn_.db, "PRAGMA synchronous = FULL")) != SQLITE_OK) {
         return fail(rc);
     }
-    if (!haveTable &&
-        (rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    if (!haveTable && (rc = execSql(conn_.db, kCreateTable)) != SQLITE_OK) {
         return fail(rc);
     }
-    const std::pair<const char*, sqlite3_stmt**> statements[] = {
-        {kUpsert, &upsert_}, {kSelect, &select_}, {kDelete, &delete_}, {kDeleteAll, &deleteAll_}};
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {{kUpsert, &conn_.upsert},
+                                                                 {kSelect, &conn_.select},
+                                                                 {kDelete, &conn_.remove},
+                                                                 {kDeleteAll, &conn_.removeAll}};
     for (const auto& [sql, statement] : statements) {
-        rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        rc = sqlite3_prepare_v3(conn_.db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
         if (rc != SQLITE_OK) {
             return fail(rc);
         }
@@ -331,35 +465,27 @@ KeyValueStore::OpenResult KeyValueStore::openAt(const std::string& file, std::st
     return OpenResult::Ok;
 }
 
-void KeyValueStore::close() {
-    for (sqlite3_stmt** statement : {&upsert_, &select_, &delete_, &deleteAll_}) {
+void KeyValueStore::close(Connection& connection) {
+    for (sqlite3_stmt** statement :
+         {&connection.upsert, &connection.select, &connection.remove, &connection.removeAll}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-}
-
-bool KeyValueStore::execute(sqlite3_stmt* statement, const std::string& key, const char* action) {
-    if (statement == nullptr) {
-        return false;
-    }
-    StatementUse use(statement);
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        Log::error(std::string("KeyValueStore: cannot ") + action + " " + key + " in " + path_ +
-                   ": " + sqlite3_errmsg(db_));
-        return false;
-    }
-    return true;
+    sqlite3_close_v2(connection.db);
+    connection.db = nullptr;
 }
 
 bool KeyValueStore::readIntoMemory(std::string& reason) {
     // A read-only folder cannot hold the WAL index; an immutable open reads the file as it is.
     sqlite3* source = nullptr;
     bool opened = false;
+    if (!linkedMember(path_).empty()) {
+        return false;
+    }
     for (const char* query : {"mode=ro", "immutable=1"}) {
-        std::string uri = fileUri(path_, query);
-        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+        std::string uri = fileUri(resolvedFolder(path_), query);
+        if (sqlite3_open_v2(uri.c_str(), &source,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
                             nullptr) == SQLITE_OK) {
             Rows rows;
             if (queryRows(source, "PRAGMA integrity_check", rows) == SQLITE_OK &&
@@ -374,104 +500,225 @@ bool KeyValueStore::readIntoMemory(std::string& reason) {
         sqlite3_close_v2(source);
         source = nullptr;
     }
-    if (!opened) {
+    // The memory database answers the getters; without a readable file it starts empty.
+    if (openAt(":memory:", reason) != OpenResult::Ok) {
+        Log::error("KeyValueStore: no in-memory database either (" + reason +
+                   "); only this run's writes can be read back");
+        sqlite3_close_v2(source);
         return false;
     }
-    if (openAt(":memory:", reason) != OpenResult::Ok) {
-        sqlite3_close_v2(source);
+    persistent_ = false;
+    if (!opened) {
         return false;
     }
     sqlite3_stmt* rows = nullptr;
     int rc = sqlite3_prepare_v2(source, "SELECT key, value FROM prefs", -1, &rows, nullptr);
     while (rc == SQLITE_OK && sqlite3_step(rows) == SQLITE_ROW) {
-        StatementUse use(upsert_);
-        sqlite3_bind_value(upsert_, 1, sqlite3_column_value(rows, 0));
-        sqlite3_bind_value(upsert_, 2, sqlite3_column_value(rows, 1));
-        sqlite3_step(upsert_);
+        StatementUse use(conn_.upsert);
+        sqlite3_bind_value(conn_.upsert, 1, sqlite3_column_value(rows, 0));
+        sqlite3_bind_value(conn_.upsert, 2, sqlite3_column_value(rows, 1));
+        sqlite3_step(conn_.upsert);
     }
     sqlite3_finalize(rows);
     sqlite3_close_v2(source);
-    persistent_ = false;
     return true;
+}
+
+bool KeyValueStore::fileMoved() const {
+    if (!persistent_) {
+        return false;
+    }
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) {
+        return errno == ENOENT || errno == ENOTDIR;
+    }
+    return info.st_dev != fileDevice_ || info.st_ino != fileInode_;
+}
+
+void KeyValueStore::recoverMovedFile() {
+    Log::error("KeyValueStore: " + path_ +
+               " was deleted or replaced while the game ran; writing the saved game there again");
+    // The connection still reads the file it opened, unlinked or not: every value the game
+    // holds goes into the new file, which then says exactly what the game shows.
+    if (!clearedAll_) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(conn_.db, "SELECT key, value FROM prefs", -1, &rows, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+                std::string key(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
+                                static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
+                if (unsaved_.count(key) != 0) {
+                    continue;
+                }
+                Unsaved value;
+                switch (sqlite3_column_type(rows, 1)) {
+                    case SQLITE_INTEGER:
+                        value = Unsaved{Unsaved::Kind::Int, sqlite3_column_int64(rows, 1), 0.0, {}};
+                        break;
+                    case SQLITE_FLOAT:
+                        value =
+                            Unsaved{Unsaved::Kind::Float, 0, sqlite3_column_double(rows, 1), {}};
+                        break;
+                    case SQLITE_TEXT:
+                        value = Unsaved{
+                            Unsaved::Kind::String, 0, 0.0,
+                            std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)),
+                                        static_cast<std::size_t>(sqlite3_column_bytes(rows, 1)))};
+                        break;
+                    default:
+                        continue;
+                }
+                unsaved_.emplace(std::move(key), std::move(value));
+            }
+        }
+        sqlite3_finalize(rows);
+    }
+    clearedAll_ = true;
+    // Closing checkpoints and then deletes the log by name. Only when the log under that name is
+    // still this connection's: a stale one beside a new file would be replayed into it, and one
+    // that came with a new file is that file's.
+    struct stat wal {};
+    const bool ownLog = walInode_ != 0 && ::stat((path_ + "-wal").c_str(), &wal) == 0 &&
+                        wal.st_dev == fileDevice_ && wal.st_ino == walInode_;
+    sqlite3_db_config(conn_.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, ownLog ? 0 : 1, nullptr);
+    close(conn_);
+    walInode_ = 0;
+    persistent_ = false;
+    if (!openFile(false)) {
+        markUnsaved();
+    }
 }
 
 bool KeyValueStore::writeNow(const std::string& key, const Unsaved& value) {
     using Kind = Unsaved::Kind;
-    sqlite3_stmt* statement = value.kind == Kind::Deleted ? delete_ : upsert_;
-    if (statement == nullptr || bindText(statement, 1, key) != SQLITE_OK) {
+    sqlite3_stmt* statement = value.kind == Kind::Deleted ? conn_.remove : conn_.upsert;
+    if (statement == nullptr) {
         return false;
     }
-    int rc = SQLITE_OK;
-    switch (value.kind) {
-        case Kind::Int:
-            rc = sqlite3_bind_int64(statement, 2, value.i);
-            break;
-        case Kind::Float:
-            rc = sqlite3_bind_double(statement, 2, value.f);
-            break;
-        case Kind::String:
-            rc = bindText(statement, 2, value.s);
-            break;
-        case Kind::Deleted:
-            break;
+    StatementUse use(statement);
+    int rc = bindText(statement, 1, key);
+    if (rc == SQLITE_OK) {
+        switch (value.kind) {
+            case Kind::Int:
+                rc = sqlite3_bind_int64(statement, 2, value.i);
+                break;
+            case Kind::Float:
+                rc = sqlite3_bind_double(statement, 2, value.f);
+                break;
+            case Kind::String:
+                rc = bindText(statement, 2, value.s);
+                break;
+            case Kind::Deleted:
+                break;
+        }
     }
-    if (rc != SQLITE_OK) {
-        sqlite3_reset(statement);
-        return false;
-    }
-    return execute(statement, key, value.kind == Kind::Deleted ? "delete" : "save");
+    return rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
 }
 
-bool KeyValueStore::clearNow(std::vector<std::string>* removed) {
-    if (deleteAll_ == nullptr) {
+bool KeyValueStore::commitHeld(bool wait) {
+    if (!hasUnsavedWrites()) {
+        return true;
+    }
+    if (!persistent_ || conn_.db == nullptr) {
         return false;
     }
-    StatementUse use(deleteAll_);
-    int rc;
-    while ((rc = sqlite3_step(deleteAll_)) == SQLITE_ROW) {
-        if (removed != nullptr) {
-            const unsigned char* key = sqlite3_column_text(deleteAll_, 0);
-            removed->emplace_back(reinterpret_cast<const char*>(key),
-                                  static_cast<std::size_t>(sqlite3_column_bytes(deleteAll_, 0)));
+    if (fileMoved()) {
+        recoverMovedFile();
+        if (!persistent_) {
+            return false;
         }
     }
-    // The rows come before the commit, which happens only as the statement finishes.
-    if (rc != SQLITE_DONE) {
-        Log::error("KeyValueStore: cannot delete all keys in " + path_ + ": " +
-                   sqlite3_errmsg(db_));
-        if (removed != nullptr) {
-            removed->clear();
+    sqlite3* db = conn_.db;
+    sqlite3_busy_timeout(db, wait ? kCloseBusyTimeoutMs : 0);
+    std::vector<std::string> keys;
+    bool ok = execSql(db, "BEGIN IMMEDIATE") == SQLITE_OK;
+    if (ok && clearedAll_) {
+        StatementUse use(conn_.removeAll);
+        int rc;
+        while ((rc = sqlite3_step(conn_.removeAll)) == SQLITE_ROW) {
+            const unsigned char* key = sqlite3_column_text(conn_.removeAll, 0);
+            keys.emplace_back(reinterpret_cast<const char*>(key),
+                              static_cast<std::size_t>(sqlite3_column_bytes(conn_.removeAll, 0)));
+        }
+        ok = rc == SQLITE_DONE;
+    }
+    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+        ok = writeNow(it->first, it->second);
+    }
+    ok = ok && execSql(db, "COMMIT") == SQLITE_OK;
+    sqlite3_busy_timeout(db, 0);
+    if (!ok) {
+        if (!failing_) {
+            Log::error("KeyValueStore: cannot save " + std::to_string(unsaved_.size()) +
+                       " writes in " + path_ + ": " + sqlite3_errmsg(db) +
+                       "; they are held and retried");
+        }
+        failing_ = true;
+        if (sqlite3_get_autocommit(db) == 0) {
+            execSql(db, "ROLLBACK");
         }
         return false;
     }
+    if (failing_) {
+        Log::info("KeyValueStore: the writes held in memory are saved in " + path_);
+        failing_ = false;
+    }
+    if (struct stat wal{}; walInode_ == 0 && ::stat((path_ + "-wal").c_str(), &wal) == 0) {
+        walInode_ = wal.st_ino;
+    }
+    // Everything held has landed: a later fault is news to the player again.
+    unsavedSeen_ = false;
+    for (const auto& entry : unsaved_) {
+        keys.push_back(entry.first);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    unsaved_.clear();
+    clearedAll_ = false;
+    landed(std::move(keys));
     return true;
 }
 
-bool KeyValueStore::retryUnsaved() {
-    if (unsaved_.empty() && !clearedAll_) {
-        return true;
+void KeyValueStore::landed(std::vector<std::string> keys) {
+    if (!durabilityHook_) {
+        for (const auto& key : keys) {
+            notify(key, WriteState::Saved);
+        }
+        return;
     }
-    if (db_ == nullptr) {
-        return false;
+    std::weak_ptr<bool> alive = alive_;
+    durabilityHook_([this, alive, keys = std::move(keys)] {
+        auto still = alive.lock();
+        if (!still || !*still) {
+            return;
+        }
+        for (const auto& key : keys) {
+            notify(key, WriteState::Saved);
+        }
+    });
+}
+
+void KeyValueStore::commit() {
+    std::vector<std::string> fresh = std::move(fresh_);
+    fresh_.clear();
+    if (commitHeld(false)) {
+        return;
     }
-    sqlite3_busy_timeout(db_, kRetryBusyTimeoutMs);
-    if (clearedAll_ && clearNow(nullptr)) {
-        clearedAll_ = false;
-    }
-    if (!clearedAll_) {
-        for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-            if (!writeNow(it->first, it->second)) {
-                break;
-            }
-            it = unsaved_.erase(it);
+    markUnsaved();
+    std::vector<std::string> told;
+    for (const auto& key : fresh) {
+        if (std::find(told.begin(), told.end(), key) == told.end()) {
+            told.push_back(key);
+            notify(key, WriteState::Deferred);
         }
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (unsaved_.empty() && !clearedAll_) {
-        Log::info("KeyValueStore: the writes kept in memory are saved in " + path_);
-        return true;
+}
+
+bool KeyValueStore::retryUnsaved() {
+    if (!persistent_) {
+        reopen();
     }
-    return false;
+    return commitHeld(false);
 }
 
 void KeyValueStore::setUnsavedListener(UnsavedListener listener) {
@@ -494,23 +741,12 @@ void KeyValueStore::markUnsaved() {
 }
 
 void KeyValueStore::store(const std::string& key, Unsaved value) {
-    if (!persistent_) {
-        // The memory database is all there is this run.
-        if (writeNow(key, value)) {
-            markUnsaved();
-            notify(key);
-        }
-        return;
-    }
-    // Earlier kept writes go first, and while any is left a later one joins them, so the disk
-    // never holds a newer value under an older one.
-    if (retryUnsaved() && writeNow(key, value)) {
-        notify(key);
-        return;
-    }
+    // Every write joins the held ones, so the disk never holds a newer value under an older.
     unsaved_[key] = std::move(value);
-    markUnsaved();
-    notify(key);
+    fresh_.push_back(key);
+    if (!inGroup()) {
+        commit();
+    }
 }
 
 const KeyValueStore::Unsaved* KeyValueStore::findUnsaved(const std::string& key) const {
@@ -520,6 +756,17 @@ const KeyValueStore::Unsaved* KeyValueStore::findUnsaved(const std::string& key)
         return &it->second;
     }
     return clearedAll_ ? &kAbsent : nullptr;
+}
+
+std::vector<std::string> KeyValueStore::storedKeys() const {
+    std::vector<std::string> keys;
+    Rows rows;
+    if (conn_.db != nullptr && queryRows(conn_.db, "SELECT key FROM prefs", rows) == SQLITE_OK) {
+        for (auto& row : rows) {
+            keys.push_back(std::move(row[0]));
+        }
+    }
+    return keys;
 }
 
 void KeyValueStore::setInt(const std::string& key, int value) {
@@ -543,7 +790,7 @@ int KeyValueStore::getInt(const std::string& key, int fallback) const {
         return u->kind == Unsaved::Kind::Int ? static_cast<int>(u->i) : fallback;
     }
     int result = fallback;
-    readValue(db_, select_, key, [&](sqlite3_stmt* row) {
+    readValue(conn_.db, conn_.select, key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) {
             return;
         }
@@ -561,7 +808,7 @@ float KeyValueStore::getFloat(const std::string& key, float fallback) const {
                                                                     : fallback;
     }
     float result = fallback;
-    readValue(db_, select_, key, [&](sqlite3_stmt* row) {
+    readValue(conn_.db, conn_.select, key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_FLOAT) {
             return;
         }
@@ -578,7 +825,7 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
         return u->kind == Unsaved::Kind::String ? u->s : fallback;
     }
     std::string result = fallback;
-    readValue(db_, select_, key, [&](sqlite3_stmt* row) {
+    readValue(conn_.db, conn_.select, key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
             return;
         }
@@ -594,7 +841,7 @@ bool KeyValueStore::hasKey(const std::string& key) const {
         return u->kind != Unsaved::Kind::Deleted &&
                !(u->kind == Unsaved::Kind::Float && std::isnan(u->f));
     }
-    return readValue(db_, select_, key, [](sqlite3_stmt*) {});
+    return readValue(conn_.db, conn_.select, key, [](sqlite3_stmt*) {});
 }
 
 void KeyValueStore::deleteKey(const std::string& key) {
@@ -602,14 +849,8 @@ void KeyValueStore::deleteKey(const std::string& key) {
 }
 
 void KeyValueStore::deleteAll() {
-    std::vector<std::string> removed;
-    if (persistent_ ? retryUnsaved() && clearNow(&removed) : clearNow(&removed)) {
-        for (const auto& key : removed) {
-            notify(key);
-        }
-        return;
-    }
-    // Kept like any other write: every key reads as absent until the clear reaches the disk.
+    // Held like any other write: every key reads as absent until the clear is committed.
+    std::vector<std::string> removed = clearedAll_ ? std::vector<std::string>{} : storedKeys();
     for (const auto& [key, value] : unsaved_) {
         if (value.kind != Unsaved::Kind::Deleted) {
             removed.push_back(key);
@@ -617,9 +858,9 @@ void KeyValueStore::deleteAll() {
     }
     unsaved_.clear();
     clearedAll_ = true;
-    markUnsaved();
-    for (const auto& key : removed) {
-        notify(key);
+    fresh_.insert(fresh_.end(), removed.begin(), removed.end());
+    if (!inGroup()) {
+        commit();
     }
 }
 
@@ -633,7 +874,7 @@ void KeyValueStore::removeWriteListener(std::size_t id) {
     std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
-void KeyValueStore::notify(const std::string& key) {
+void KeyValueStore::notify(const std::string& key, WriteState state) {
     // Listeners may add or remove listeners while being called: those added now wait for the
     // next write, and one removed by an earlier listener is not called.
     std::vector<std::size_t> ids;
@@ -645,7 +886,7 @@ void KeyValueStore::notify(const std::string& key) {
                                   [id](const auto& entry) { return entry.first == id; });
         if (found != listeners_.end()) {
             WriteListener listener = found->second;
-            listener(key);
+            listener(key, state);
         }
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,25 +15,47 @@ struct sqlite3_stmt;
 
 namespace glintmoor {
 
-// The saved game: integers, floats and strings under string keys, durable when a setter returns.
+// The saved game: integers, floats and strings under string keys.
 //
-// One SQLite table in WAL mode with synchronous=FULL, so each setter is its own committed,
-// synced transaction. Another process holding the file is waited for (a busy time-out). A write
-// that still fails (a full disk, a lock held too long) is never dropped: it is kept in memory,
-// read back by the getters, and written again before every later write. A damaged file is set
-// aside with its sidecars, in one folder, by steps that a kill at any point cannot split; the
-// game then starts from defaults. A file that can be read but not written (a read-only or full
-// data folder) is read into memory and the run goes on from it. Nothing here throws. Main thread
-// only.
+// One SQLite table in WAL mode with synchronous=FULL. A write is readable at once; it reaches
+// the disk in a commit: at once outside a group, or with every other write of the group (the
+// engine groups each frame's writes, see beginFrame). Listeners hear Saved for a key only once
+// its commit is durable, and Deferred when the disk refused it: the value is then held in
+// memory, read back by the getters, and retried every kRetrySeconds (tick) and before every
+// later commit. No write on the main thread waits for a lock: another process holding the file
+// makes the commit fail at once, and the retry happens later. Only closing waits a little.
+//
+// A store whose file cannot be opened at start (a full or read-only disk, a blocked path) reads
+// what it can into memory, holds every write, and keeps trying to open the file; once it opens,
+// everything held is written. A file that is deleted or replaced while the game runs (the data
+// folder removed, say) is noticed on the next commit or tick: the folder and the file are made
+// again and everything the game holds is written there, or held and the player told.
+//
+// A damaged file is set aside with its sidecars, in one folder, by steps that a kill at any
+// point cannot split; the game then starts from defaults. Nothing here throws. Main thread only.
 class KeyValueStore {
 public:
-    using WriteListener = std::function<void(const std::string& key)>;
+    // What a write listener is told about a key.
+    enum class WriteState {
+        // On disk: committed, and durable (a kill or a power cut keeps it).
+        Saved,
+        // Refused by the disk for now: held in memory and retried; Saved follows when it lands.
+        Deferred,
+    };
+    using WriteListener = std::function<void(const std::string& key, WriteState state)>;
     using UnsavedListener = std::function<void()>;
+    // Where committed is not yet durable (a browser's storage flushes after the commit), the
+    // platform installs a hook: it is called on the main thread after each successful commit,
+    // with a function to call on the main thread once that commit is durable. Until then the
+    // commit's keys are neither Saved nor Deferred. Without a hook a commit is durable when it
+    // returns, and Saved is told at once. A store destroyed first ignores a late call.
+    using DurabilityHook = std::function<void(std::function<void()> durable)>;
 
-    // How long a write waits for another process that holds the file, and how long a retry of
-    // the writes kept in memory waits (short: it happens before every later write).
-    static constexpr int kBusyTimeoutMs = 1000;
-    static constexpr int kRetryBusyTimeoutMs = 50;
+    // How long closing waits for another process that holds the file; nothing else waits.
+    static constexpr int kCloseBusyTimeoutMs = 1000;
+    // How often held writes are retried, an unopened file is tried again, and the file is
+    // checked for deletion (in the engine's unscaled seconds).
+    static constexpr float kRetrySeconds = 1.0f;
 
     // Opens or creates the database at path (creating its folder if needed).
     explicit KeyValueStore(std::string path);
@@ -40,8 +65,22 @@ public:
 
     // The game's store, Paths::dataDir()/prefs.db, opened on first use.
     static KeyValueStore& shared();
+    // The shared store when it has been opened, else null.
+    static KeyValueStore* sharedOrNull();
     // Closes the shared store; the next shared() reopens it from the current data directory.
     static void resetShared();
+
+    // The engine's frame: from beginFrame to endFrame the shared store's writes are committed
+    // together, in one transaction, as the frame ends; endFrame then moves the retry timer on.
+    static void beginFrame();
+    static void endFrame(float realDelta);
+
+    // Groups nest; the outermost endGroup commits the group's writes in one transaction.
+    void beginGroup();
+    void endGroup();
+    // Moves the retry timer on by `seconds`; every kRetrySeconds it retries what is held, tries
+    // to open a file that could not be opened, and checks that the file is still there.
+    void tick(float seconds);
 
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
@@ -56,24 +95,25 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
 
-    // Called after each set or delete has been committed, or kept in memory because it could
-    // not be; deleteAll calls it once per key it removed. Returns an id for removeWriteListener.
+    // Told once per key per commit (a key written twice in a group once, with its last value):
+    // Saved when on disk, Deferred when held; deleteAll tells each key it removed. Listeners are
+    // not called while the store closes. Returns an id for removeWriteListener.
     std::size_t addWriteListener(WriteListener listener);
     void removeWriteListener(std::size_t id);
+    void setDurabilityHook(DurabilityHook hook) { durabilityHook_ = std::move(hook); }
 
     const std::string& path() const { return path_; }
-    // False when no file could be written at start and the store lives in memory for this run
-    // (holding what the file had, when it could be read).
+    // False while the file is not open (could not be opened at start, or vanished and could
+    // not be made again): the store then reads from memory and holds every write.
     bool isPersistent() const { return persistent_; }
 
-    // Writes that are not on disk yet: kept in memory, visible to the getters, retried.
-    bool hasUnsavedWrites() const {
-        return !persistent_ ? unsavedSeen_ : !unsaved_.empty() || clearedAll_;
-    }
-    // Writes the kept writes now; true when nothing is left unsaved.
+    // Writes that are not committed yet: held in memory, visible to the getters, retried.
+    bool hasUnsavedWrites() const { return !unsaved_.empty() || clearedAll_; }
+    // Commits what is held now (opening the file first if needed); true when nothing is left.
     bool retryUnsaved();
-    // Called once per store, the first time a write cannot reach the disk, so that the player
-    // can be told once that progress may not be kept. Called at once if that already happened.
+    // Called the first time a write cannot reach the disk, so that the player can be told that
+    // progress is not being kept; once everything held has landed, a later fault tells again.
+    // Called at once if a write is held already.
     void setUnsavedListener(UnsavedListener listener);
     bool hasUnsavedListener() const { return static_cast<bool>(unsavedListener_); }
 
@@ -83,7 +123,7 @@ public:
 private:
     enum class OpenResult { Ok, Damaged, Failed };
 
-    // A write that did not reach the disk.
+    // A write that is not committed yet.
     struct Unsaved {
         enum class Kind { Int, Float, String, Deleted };
         Kind kind = Kind::Deleted;
@@ -92,32 +132,57 @@ private:
         std::string s;
     };
 
-    void open();
+    struct Connection {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* upsert = nullptr;
+        sqlite3_stmt* select = nullptr;
+        sqlite3_stmt* remove = nullptr;
+        sqlite3_stmt* removeAll = nullptr;
+    };
+
+    void openAtStart();
+    bool openFile(bool quiet);
+    bool reopen();
     OpenResult openAt(const std::string& file, std::string& reason);
-    void close();
-    bool execute(sqlite3_stmt* statement, const std::string& key, const char* action);
+    static void close(Connection& connection);
     bool readIntoMemory(std::string& reason);
+    bool fileMoved() const;
+    void recoverMovedFile();
     bool writeNow(const std::string& key, const Unsaved& value);
-    bool clearNow(std::vector<std::string>* removed);
+    bool commitHeld(bool wait);
+    void commit();
+    void landed(std::vector<std::string> keys);
+    bool inGroup() const;
     void store(const std::string& key, Unsaved value);
     const Unsaved* findUnsaved(const std::string& key) const;
+    std::vector<std::string> storedKeys() const;
     void markUnsaved();
-    void notify(const std::string& key);
+    void notify(const std::string& key, WriteState state);
 
     std::string path_;
     bool persistent_ = false;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
-    sqlite3_stmt* delete_ = nullptr;
-    sqlite3_stmt* deleteAll_ = nullptr;
+    Connection conn_;
+    // The file the connection has open, to notice it deleted or replaced under it.
+    dev_t fileDevice_ = 0;
+    ino_t fileInode_ = 0;
+    // Its log, once a commit has made one: closing after a deletion may remove only this one.
+    ino_t walInode_ = 0;
     std::size_t nextListenerId_ = 1;
     std::vector<std::pair<std::size_t, WriteListener>> listeners_;
     std::map<std::string, Unsaved> unsaved_;
-    // A deleteAll that did not reach the disk: every key not in unsaved_ reads as absent.
+    // A deleteAll not yet committed: every key not in unsaved_ reads as absent.
     bool clearedAll_ = false;
+    // Keys written since the last commit attempt, in order: told Deferred if it fails.
+    std::vector<std::string> fresh_;
+    int groupDepth_ = 0;
+    float retryClock_ = 0.0f;
+    // Commits keep failing: logged once when it starts and once when it ends.
+    bool failing_ = false;
     bool unsavedSeen_ = false;
     UnsavedListener unsavedListener_;
+    DurabilityHook durabilityHook_;
+    // Cleared on close, so a durability notice arriving later finds no store.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace glintmoor

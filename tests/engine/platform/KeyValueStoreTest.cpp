@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,7 @@ namespace glintmoor {
 namespace {
 
 namespace fs = std::filesystem;
+using WriteState = KeyValueStore::WriteState;
 
 std::string makeTempDir() {
     std::string dir = (fs::temp_directory_path() / "glintmoor-kv-XXXXXX").string();
@@ -310,7 +313,8 @@ TEST_F(KeyValueStoreTest, WriteListenersHearEachCommittedKey) {
     KeyValueStore store(path);
     std::vector<std::string> heard;
     std::vector<int> seenValues;
-    std::size_t id = store.addWriteListener([&](const std::string& key) {
+    std::size_t id = store.addWriteListener([&](const std::string& key, WriteState state) {
+        EXPECT_EQ(state, WriteState::Saved);
         heard.push_back(key);
         seenValues.push_back(store.getInt(key, -1));
     });
@@ -337,13 +341,13 @@ TEST_F(KeyValueStoreTest, ListenerMayRemoveListenersAndWriteWhileCalled) {
     KeyValueStore store(path);
     int secondCalls = 0;
     std::size_t second = 0;
-    store.addWriteListener([&](const std::string& key) {
+    store.addWriteListener([&](const std::string& key, WriteState) {
         store.removeWriteListener(second);
         if (key == "trigger") {
             store.setInt("echo", 1);
         }
     });
-    second = store.addWriteListener([&](const std::string&) { ++secondCalls; });
+    second = store.addWriteListener([&](const std::string&, WriteState) { ++secondCalls; });
     store.setInt("trigger", 1);
     EXPECT_EQ(secondCalls, 0);
     EXPECT_EQ(store.getInt("echo"), 1);
@@ -354,7 +358,9 @@ TEST_F(KeyValueStoreTest, AWriteTheFileRefusesIsKeptReadBackToldOnceAndSavedLate
     store.setInt("coins", 1);
     store.setInt("gems", 4);
     std::vector<std::string> heard;
-    store.addWriteListener([&](const std::string& key) { heard.push_back(key); });
+    store.addWriteListener([&](const std::string& key, WriteState state) {
+        heard.push_back(key + (state == WriteState::Saved ? " saved" : " deferred"));
+    });
     int told = 0;
     store.setUnsavedListener([&] { ++told; });
     EXPECT_EQ(told, 0);
@@ -372,7 +378,8 @@ TEST_F(KeyValueStoreTest, AWriteTheFileRefusesIsKeptReadBackToldOnceAndSavedLate
     }
     EXPECT_EQ(told, 1) << "the player is told once";
     EXPECT_TRUE(store.hasUnsavedWrites());
-    EXPECT_EQ(heard, (std::vector<std::string>{"coins", "name", "gems"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"coins deferred", "name deferred", "gems deferred"}));
     EXPECT_EQ(store.getInt("coins"), 2);
     EXPECT_EQ(store.getString("name"), "kept");
     EXPECT_FALSE(store.hasKey("gems"));
@@ -679,6 +686,247 @@ TEST_F(KeyValueStoreTest, ASetAsideInterruptedAtAnyStepKeepsTheWholeSetTogether)
         store.setInt("fresh", 1);
         EXPECT_EQ(store.getInt("fresh"), 1);
     }
+}
+
+// What another program (or a kill) would find in the file now, through a connection of its own.
+std::string onDisk(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value = "<no file>";
+    if (fs::exists(path) &&
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        value = querySingle(
+            db, "SELECT coalesce((SELECT value FROM prefs WHERE key = '" + key + "'), '<absent>')");
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A listener that records "key saved" and "key deferred".
+class Heard {
+public:
+    explicit Heard(KeyValueStore& store) {
+        store.addWriteListener([this](const std::string& key, WriteState state) {
+            lines.push_back(key + (state == WriteState::Saved ? " saved" : " deferred"));
+        });
+    }
+    std::vector<std::string> take() { return std::exchange(lines, {}); }
+    std::vector<std::string> lines;
+};
+
+// A file that cannot be opened at start is tried again on the timer, and once it opens every
+// write held meanwhile is written, with the run still going (a kill then loses nothing).
+TEST_F(KeyValueStoreTest, AFileThatCannotBeOpenedAtStartGetsEverythingHeldOnceItOpens) {
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        std::function<void()> clear;
+    };
+    const std::string folder = dir + "/data";
+    const std::string file = folder + "/prefs.db";
+    std::unique_ptr<FileSizeLimit> full;
+    const std::vector<Case> cases = {
+        {"a plain file where the folder goes", [&] { writeFile(folder, "in the way"); },
+         [&] { fs::remove(folder); }},
+        {"a disk with no room at start",
+         [&] {
+             fs::create_directories(folder);
+             KeyValueStore(file).setInt("old", 1);
+             full = std::make_unique<FileSizeLimit>(0);
+         },
+         [&] { full.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        c.fault();
+        KeyValueStore store(file);
+        Heard heard(store);
+        EXPECT_FALSE(store.isPersistent());
+        store.setInt("coins", 5);
+        store.setString("name", "Glint");
+        EXPECT_EQ(heard.take(), (std::vector<std::string>{"coins deferred", "name deferred"}));
+        store.tick(KeyValueStore::kRetrySeconds);
+        EXPECT_FALSE(store.isPersistent());
+
+        c.clear();
+        store.tick(KeyValueStore::kRetrySeconds / 2);
+        EXPECT_TRUE(heard.lines.empty()) << "the retry waits for its timer";
+        store.tick(KeyValueStore::kRetrySeconds / 2);
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_FALSE(store.hasUnsavedWrites());
+        EXPECT_EQ(heard.take(), (std::vector<std::string>{"coins saved", "name saved"}));
+        EXPECT_EQ(onDisk(file, "coins"), "5");
+        EXPECT_EQ(onDisk(file, "name"), "Glint");
+        store.setInt("later", 6);
+        EXPECT_EQ(heard.take(), (std::vector<std::string>{"later saved"}));
+        EXPECT_EQ(onDisk(file, "later"), "6");
+    }
+    EXPECT_EQ(onDisk(file, "old"), "1") << "what the file held is kept";
+}
+
+// A write the disk refused lands on the timer once the fault clears, with no later write and
+// no close to carry it; and no write ever waits for the lock on the caller's thread.
+TEST_F(KeyValueStoreTest, HeldWritesLandOnTheTimerAndALockNeverMakesAWriteWait) {
+    // SQLite waits for a lock by sleeping through its file system layer: count the sleeps.
+    static int sleeps = 0;
+    static sqlite3_vfs counting = *sqlite3_vfs_find(nullptr);
+    counting.zName = "glintmoor-counting-sleeps";
+    counting.xSleep = [](sqlite3_vfs*, int microseconds) {
+        ++sleeps;
+        return microseconds;
+    };
+    ASSERT_EQ(sqlite3_vfs_register(&counting, 1), SQLITE_OK);
+    {
+        KeyValueStore store(path);
+        Heard heard(store);
+        store.setInt("coins", 1);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sleeps = 0;
+        store.setInt("coins", 2);
+        store.beginGroup();
+        store.setInt("gems", 3);
+        store.endGroup();
+        store.tick(KeyValueStore::kRetrySeconds);
+        EXPECT_EQ(sleeps, 0) << "a write waited for the lock";
+        EXPECT_EQ(heard.take(),
+                  (std::vector<std::string>{"coins saved", "coins deferred", "gems deferred"}));
+        EXPECT_EQ(store.getInt("coins"), 2);
+
+        ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        EXPECT_EQ(onDisk(path, "coins"), "1");
+        store.tick(KeyValueStore::kRetrySeconds);
+        EXPECT_EQ(onDisk(path, "coins"), "2");
+        EXPECT_EQ(onDisk(path, "gems"), "3");
+        EXPECT_EQ(heard.take(), (std::vector<std::string>{"coins saved", "gems saved"}));
+        EXPECT_FALSE(store.hasUnsavedWrites());
+    }
+    sqlite3_vfs_unregister(&counting);
+}
+
+// The writes of a group (the engine's frame) are one transaction: one commit, one sync, and
+// each key is told Saved once, when a reader elsewhere already finds it.
+TEST_F(KeyValueStoreTest, AGroupCommitsOnceAndTellsSavedOnlyWhatIsOnDisk) {
+    KeyValueStore store(path);
+    store.setInt("warm", 0);
+    std::vector<std::string> heard;
+    store.addWriteListener([&](const std::string& key, WriteState state) {
+        EXPECT_EQ(state, WriteState::Saved);
+        EXPECT_EQ(onDisk(path, key), std::to_string(store.getInt(key))) << key;
+        heard.push_back(key);
+    });
+    auto walGrowth = [&](bool grouped) {
+        const auto before = fs::file_size(path + "-wal");
+        if (grouped) {
+            store.beginGroup();
+        }
+        for (int i = 0; i < 5; ++i) {
+            store.setInt("key" + std::to_string(i), i + (grouped ? 10 : 20));
+            EXPECT_EQ(store.getInt("key" + std::to_string(i)), i + (grouped ? 10 : 20));
+        }
+        store.setInt("key0", 7);
+        if (grouped) {
+            EXPECT_TRUE(heard.empty()) << "nothing is on disk before the group ends";
+            store.endGroup();
+        }
+        return fs::file_size(path + "-wal") - before;
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const auto frame = std::stoul(querySingle(db, "PRAGMA page_size")) + 24;
+    sqlite3_close(db);
+
+    EXPECT_EQ(walGrowth(true), frame) << "one page written once";
+    EXPECT_EQ(heard, (std::vector<std::string>{"key0", "key1", "key2", "key3", "key4"}));
+    heard.clear();
+    EXPECT_EQ(walGrowth(false), 6 * frame) << "each write is its own commit outside a group";
+    EXPECT_EQ(heard.size(), 6u);
+}
+
+// Where the platform makes a commit durable later (a browser's storage), Saved waits for it.
+TEST_F(KeyValueStoreTest, SavedWaitsForTheDurabilityHook) {
+    std::vector<std::function<void()>> flushes;
+    auto store = std::make_unique<KeyValueStore>(path);
+    Heard heard(*store);
+    store->setDurabilityHook(
+        [&](std::function<void()> durable) { flushes.push_back(std::move(durable)); });
+    store->setInt("coins", 1);
+    store->setInt("gems", 2);
+    EXPECT_TRUE(heard.lines.empty());
+    ASSERT_EQ(flushes.size(), 2u);
+    flushes[1]();
+    EXPECT_EQ(heard.take(), (std::vector<std::string>{"gems saved"}));
+    flushes[0]();
+    EXPECT_EQ(heard.take(), (std::vector<std::string>{"coins saved"}));
+    store->setInt("late", 3);
+    store.reset();
+    flushes.back()();  // after the store is gone: ignored
+}
+
+// The data folder deleted (or the file replaced) while the game runs is noticed on the timer:
+// the folder and the file are made again and hold everything the game had.
+TEST_F(KeyValueStoreTest, ADeletedOrReplacedFileIsMadeAgainWithEverythingTheGameHolds) {
+    const std::string folder = dir + "/data";
+    const std::string file = folder + "/prefs.db";
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+    };
+    const std::vector<Case> cases = {
+        {"folder deleted", [&] { fs::remove_all(folder); }},
+        {"folder deleted and made again",
+         [&] {
+             fs::remove_all(folder);
+             fs::create_directories(folder);
+         }},
+        {"file replaced by another save",
+         [&] {
+             const std::string other = dir + "/other.db";
+             KeyValueStore(other).setInt("stranger", 9);
+             fs::rename(other, file);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        KeyValueStore store(file);
+        store.setInt("coins", 5);
+        store.setString("name", "Glint");
+        store.deleteKey("gone");
+        store.setFloat("volume", 0.5f);
+        c.fault();
+        LogCapture log;
+        store.tick(KeyValueStore::kRetrySeconds);
+        EXPECT_TRUE(log.hasErrorMentioning("deleted or replaced"));
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_FALSE(store.hasUnsavedWrites());
+        EXPECT_EQ(onDisk(file, "coins"), "5");
+        EXPECT_EQ(onDisk(file, "name"), "Glint");
+        EXPECT_EQ(onDisk(file, "volume"), "0.5");
+        EXPECT_EQ(onDisk(file, "stranger"), "<absent>") << "the file says what the game shows";
+        store.setInt("after", 1);
+        EXPECT_EQ(onDisk(file, "after"), "1");
+    }
+
+    // The folder cannot be made again: the player is told, and the values wait in memory.
+    KeyValueStore store(file);
+    int told = 0;
+    store.setUnsavedListener([&] { ++told; });
+    fs::remove_all(folder);
+    writeFile(folder, "in the way");
+    store.setInt("coins", 6);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.getString("name"), "Glint");
+    EXPECT_EQ(store.getInt("coins"), 6);
+    fs::remove(folder);
+    store.tick(KeyValueStore::kRetrySeconds);
+    EXPECT_EQ(onDisk(file, "coins"), "6");
+    EXPECT_EQ(onDisk(file, "name"), "Glint");
 }
 
 class KeyValueStoreDurabilityTest : public KeyValueStoreTest {};

@@ -22,8 +22,8 @@ class PrefManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MessageManager::instance().clearAll();
-        writeListener =
-            store().addWriteListener([this](const std::string& key) { writes.push_back(key); });
+        writeListener = store().addWriteListener(
+            [this](const std::string& key, KeyValueStore::WriteState) { writes.push_back(key); });
         for (Event event : {Event::MUSIC_STATUS_CHANGE, Event::SOUND_STATUS_CHANGE,
                             Event::COIN_UPDATE, Event::BRUSH_UNLOCKED, Event::BRUSH_CHANGE}) {
             MessageManager::instance().Subscribe(

@@ -82,8 +82,8 @@ TEST_F(StartupTest, LaterStartsRewriteOnlyAChangedVersionAndNeverTheInstallDay) 
         store.setString(LoadingController::versionKey, c.stored);
         store.setInt("UserInstallTime", 12345);
         std::vector<std::string> written;
-        std::size_t listener =
-            store.addWriteListener([&](const std::string& key) { written.push_back(key); });
+        std::size_t listener = store.addWriteListener(
+            [&](const std::string& key, KeyValueStore::WriteState) { written.push_back(key); });
         ASSERT_TRUE(engine.scenes().loadSceneNow("Loading"));
         frames(1);
         store.removeWriteListener(listener);
