@@ -129,6 +129,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (v == nullptr) {
                 return std::nullopt;
             }
+            // An empty name would silently start at the first scene instead.
+            if (v->empty()) {
+                error = "--scene needs a scene name";
+                return std::nullopt;
+            }
             options.scene = *v;
         } else if (arg == "--frames") {
             const std::string* v = value("a number of frames");

@@ -1,6 +1,7 @@
 #include "app/HeadlessDriver.h"
 
 #include <cmath>
+#include <iostream>
 #include <ostream>
 
 #include "app/EventPrinter.h"
@@ -23,10 +24,37 @@ HeadlessDriver::HeadlessDriver(const CommandLine& options, std::optional<TouchSc
                                std::ostream& out, FramePresenter* presenter)
     : options_(options), script_(std::move(script)), out_(out), presenter_(presenter) {}
 
+std::optional<std::string> HeadlessDriver::checkSettings(const CommandLine& options) {
+    const Settings& settings = Settings::instance();
+    if (settings.has("headless.fps")) {
+        // Read as a number so that 1e9 or 2.5 in a file is refused here, not replaced by the
+        // default with a line in the log.
+        const float fps = settings.getFloat("headless.fps", std::nanf(""));
+        if (!(fps >= 1.0f && fps <= static_cast<float>(kMaxFps)) || fps != std::floor(fps)) {
+            return "settings: headless.fps must be a whole number of frames a second from 1 to " +
+                   std::to_string(kMaxFps) + ", not " + settings.getString("headless.fps");
+        }
+    }
+    if (!options.recordedScreen) {
+        const int width = Screen::width();
+        const int height = Screen::height();
+        if (width < 1 || height < 1 || width > kMaxScreenSide || height > kMaxScreenSide) {
+            return "settings: window.width and window.height must be from 1 to " +
+                   std::to_string(kMaxScreenSide) + " pixels, not " + std::to_string(width) + "x" +
+                   std::to_string(height);
+        }
+    }
+    return std::nullopt;
+}
+
 int HeadlessDriver::run() {
     Settings& settings = Settings::instance();
-    const int fps = settings.getInt("headless.fps", 60);
-    const float frameTime = 1.0f / static_cast<float>(fps > 0 ? fps : 60);
+    if (std::optional<std::string> bad = checkSettings(options_)) {
+        Log::error("headless: " + *bad);
+        std::cerr << "glintmoor: " << *bad << "\n";
+        return 2;
+    }
+    const float frameTime = 1.0f / static_cast<float>(settings.getInt("headless.fps", 60));
     // A fixed start keeps the days and seconds the game stores the same from run to run; a
     // recording starts where the player's clock stood.
     if (options_.recordedClock) {

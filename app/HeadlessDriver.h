@@ -28,10 +28,18 @@ public:
     // How long nothing but log lines must happen, after the script, for the game to be idle.
     static constexpr float kIdleSeconds = 3.0f;
 
+    static constexpr int kMaxFps = 1000;
+    static constexpr int kMaxScreenSide = 16384;
+
+    // What in the settings makes a driven run meaningless (a frame rate of 0 or 1e9, a 0x0
+    // screen), as a message naming the setting; nullopt when they hold.
+    static std::optional<std::string> checkSettings(const CommandLine& options);
+
     HeadlessDriver(const CommandLine& options, std::optional<TouchScript> script, std::ostream& out,
                    FramePresenter* presenter = nullptr);
     // The process exit code: 0 when the run went through, 1 when it could not start or its
-    // script could not be played to the end (an await never met, a tap on a missing object).
+    // script could not be played to the end (an await never met, a tap on a missing object),
+    // 2 when a setting is out of range (checkSettings).
     int run();
 
 private:

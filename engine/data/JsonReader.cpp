@@ -148,6 +148,12 @@ std::string reasonOf(const std::string& what) {
 std::optional<json> JsonReader::parse(std::string_view text, const std::string& file,
                                       std::string& error, int maxDepth) {
     const std::string prefix = file.empty() ? std::string() : file + ": ";
+    // The library's reader takes a NUL byte for the end of the input, so `{"a":1}` and then
+    // anything after a NUL would read as a whole document. No JSON text holds a raw NUL.
+    if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = prefix + "not valid JSON (a NUL byte) at " + placeOf(text, nul);
+        return std::nullopt;
+    }
     Builder builder(maxDepth);
     bool ok = false;
     try {

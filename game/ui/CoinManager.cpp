@@ -32,7 +32,7 @@ void CoinManager::addCoin(int addCoinCount, std::function<void()> callback) {
         if (addCoinEffect) {
             addCoinEffect->setActive(false);
         }
-        PrefManager::setcoin(PrefManager::getcoin() + addCoinCount);
+        PrefManager::setcoin(PrefManager::saturatingAdd(PrefManager::getcoin(), addCoinCount));
         if (callback) {
             callback();
         }
@@ -42,7 +42,7 @@ void CoinManager::addCoin(int addCoinCount, std::function<void()> callback) {
 }
 
 void CoinManager::useCoin(int useCoinCount) {
-    PrefManager::setcoin(PrefManager::getcoin() - useCoinCount);
+    PrefManager::setcoin(PrefManager::saturatingAdd(PrefManager::getcoin(), -useCoinCount));
 }
 
 Routine CoinManager::vibrate() {

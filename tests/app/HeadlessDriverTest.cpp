@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,7 @@ TEST(HeadlessDriverTest, BadOptionsExitWithAMessageOnStandardError) {
         {{"--headless", "--frames", "12x"}, "\"12x\""},
         {{"--headless", "--frames"}, "--frames needs"},
         {{"--headless", "--scene"}, "--scene needs"},
+        {{"--headless", "--scene", ""}, "--scene needs a scene name"},
         {{"--headless", "--seed", "-1"}, "\"-1\""},
         {{"--headless", "--hand", "ice"},
          "--hand needs ICE, DRAW, HIDE, FIRE or ZOOMIN, not \"ice\""},
@@ -115,6 +118,44 @@ TEST(HeadlessDriverTest, BadOptionsExitWithAMessageOnStandardError) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
     }
+}
+
+// A frame rate of 0 used to run at 60 without a word, and 1e9 made every frame a nanosecond.
+TEST(HeadlessDriverTest, SettingsOutOfRangeStopTheRunWithAMessageNamingThem) {
+    TempDir dir;
+    const std::string fileData = dir.path() + "/file";
+    std::filesystem::create_directories(fileData);
+    std::ofstream(fileData + "/settings.json") << R"({"headless.fps": 1e9})";
+    struct Case {
+        const char* label;
+        std::vector<std::string> env;
+        std::string dataDir;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<std::string> headless{"--headless", "--frames", "2"};
+    const std::vector<Case> cases = {
+        {"fps 0", {"GLINTMOOR_HEADLESS_FPS=0"}, "", headless, "headless.fps must be"},
+        {"fps 1e9", {"GLINTMOOR_HEADLESS_FPS=1000000000"}, "", headless, "not 1000000000"},
+        {"fps 1e9 in a file", {}, fileData, headless, "not 1000000000"},
+        {"fps 2.5", {"GLINTMOOR_HEADLESS_FPS=2.5"}, "", headless, "not 2.5"},
+        {"a 0x0 screen",
+         {"GLINTMOOR_WINDOW_WIDTH=0", "GLINTMOOR_WINDOW_HEIGHT=0", "SDL_VIDEODRIVER=offscreen",
+          "SDL_AUDIODRIVER=dummy"},
+         "",
+         {"--frames", "2", "--screenshot", dir.path() + "/shot.png"},
+         "window.width and window.height must be from 1 to 16384 pixels, not 0x0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ProgramRun run = runProgram(c.args, Start{true, "", c.env, c.dataDir});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(eventsOf(run, "sceneLoaded").empty()) << run.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/shot.png"));
+    ProgramRun slow = runProgram(headless, Start{true, "", {"GLINTMOOR_HEADLESS_FPS=30"}, ""});
+    EXPECT_EQ(slow.exitCode, 0) << slow.err;
 }
 
 TEST(HeadlessDriverTest, PrefsAreWrittenBeforeTheGameStartsAndTheLevelSeesThem) {

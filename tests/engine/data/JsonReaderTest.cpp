@@ -41,6 +41,11 @@ TEST(JsonReaderTest, RejectsEveryHostileDocumentWithTheFileAndThePlace) {
         {"a trailing comma", "{\"a\": 1,}", "not valid JSON", "line 1, column 9"},
         {"nothing", "", "not valid JSON", "line 1, column 1"},
         {"two documents", "{} {}", "not valid JSON", "line 1, column 4"},
+        // The library stops at a NUL as at the end of the input.
+        {"NUL bytes after a document", std::string("{\"a\":1}\0\0\0", 10), "a NUL byte",
+         "line 1, column 8"},
+        {"a NUL then a second document", std::string("[1]\n\0{\"b\":2}", 12), "a NUL byte",
+         "line 2, column 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -90,6 +91,21 @@ TEST_F(CoinManagerTest, TwoPayoutsBothLandAndTheFirstToLandPutsTheEffectAway) {
     EXPECT_EQ(PrefManager::getcoin(), 50);
     seconds(0.5f);
     EXPECT_EQ(vibrations(), 2u * CoinManager::vibrateFrames) << "each payout buzzes";
+}
+
+// A balance near the top of the range (an old save, an edited one) must not wrap to a debt.
+TEST_F(CoinManagerTest, APayoutOnABalanceNearTheTopStaysAtTheTop) {
+    ASSERT_NE(coins, nullptr);
+    constexpr int top = std::numeric_limits<int>::max();
+    PrefManager::setcoin(top - 10);
+    coins->addCoin(50, nullptr);
+    seconds(1.0f);
+    EXPECT_EQ(PrefManager::getcoin(), top);
+    coins->addCoin(1, nullptr);
+    seconds(1.0f);
+    EXPECT_EQ(PrefManager::getcoin(), top);
+    CoinManager::useCoin(5);
+    EXPECT_EQ(PrefManager::getcoin(), top - 5);
 }
 
 TEST_F(CoinManagerTest, NoBuzzingWithTheVibrateSwitchOff) {
