@@ -3,7 +3,7 @@
 still come out as they must, and how often a careless player wins it by spraying powers about.
 
     python3 tools/level_overview.py [--game build/glintmoor] [--sprays 20] [--jobs 6]
-                                    [--levels ALevel2,ALevel8] [--no-replays]
+                                    [--levels ALevel2,ALevel8] [--no-replays] [--salt TEXT]
 
 Each spray is a seeded run of taps and drags on random objects of the scene followed by a tap on
 the lock; the share of sprays that win is given per hand. A level that is a puzzle and not a
@@ -155,6 +155,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=6)
     parser.add_argument("--levels", default="", help="comma-separated scenes (default: all)")
     parser.add_argument("--no-replays", action="store_true")
+    parser.add_argument("--salt", default="",
+                        help="draw other sprays than the default ones (any text), to check that a "
+                             "level is not tuned to one set of seeds")
     opts = parser.parse_args()
     if not os.access(opts.game, os.X_OK):
         sys.exit("no built game at " + opts.game + " (tools/build.sh build)")
@@ -183,7 +186,8 @@ def main():
                 for seed in range(opts.sprays):
                     path = os.path.join(scratch, "%s_%s_%d.json" % (scene, hand, seed))
                     with open(path, "w") as f:
-                        json.dump(spray_script(placed, lock, "%s/%s/%d" % (scene, hand, seed)), f)
+                        name = opts.salt + "%s/%s/%d" % (scene, hand, seed)
+                        json.dump(spray_script(placed, lock, name), f)
                     jobs[(scene, "spray", hand, seed)] = pool.submit(
                         run, opts.game, scene, hand, path)
         results = {key: future.result() for key, future in jobs.items()}
