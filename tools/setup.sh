@@ -7,7 +7,6 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libgl1-mesa-dri
-  fonts-wqy-microhei fonts-noto-color-emoji
   libstb-dev libbullet-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev

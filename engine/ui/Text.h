@@ -28,7 +28,7 @@ public:
     };
 
     std::string text;
-    std::string font = "text";  // "text" or "emoji": the settings "fonts.<font>" name the files
+    std::string font = "text";  // "text", "title" or "emoji": the settings "fonts.<font>"
     float fontSize = 48.0f;     // reference pixels
     glm::vec4 color{0.2f, 0.2f, 0.2f, 1.0f};
     Alignment alignment = Alignment::MiddleCenter;

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
 
 namespace glintmoor {
@@ -78,11 +80,15 @@ TTF_Font* openFont(const std::string& file, int size, int outline) {
     return font;
 }
 
+// Which font draws a glyph: the style's own, the whole text font for a character the style's
+// font lacks (the shipped fonts hold only the shipped texts' characters), or the emoji font.
+enum class Face { Own, Fallback, Emoji };
+
 struct Glyph {
     char32_t code = 0;
     std::size_t byte = 0;
     std::size_t bytes = 0;
-    bool emoji = false;
+    Face face = Face::Own;
 };
 
 std::vector<Glyph> decode(const std::string& s) {
@@ -102,7 +108,7 @@ std::vector<Glyph> decode(const std::string& s) {
         for (std::size_t k = 1; k < n; ++k) {
             code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         }
-        out.push_back({code, i, n, false});
+        out.push_back({code, i, n, Face::Own});
         i += n;
     }
     return out;
@@ -116,7 +122,7 @@ bool isJoiner(char32_t c) {
 // Characters between which a line may break anywhere: Chinese, Japanese, Korean, and emoji.
 bool breaksAnywhere(const Glyph& g) {
     char32_t c = g.code;
-    return g.emoji || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+    return g.face == Face::Emoji || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
            (c >= 0x20000 && c <= 0x2FFFF);
 }
@@ -124,26 +130,37 @@ bool breaksAnywhere(const Glyph& g) {
 struct Fonts {
     TTF_Font* text = nullptr;
     TTF_Font* emoji = nullptr;
+    TTF_Font* fallback = nullptr;  // opened only when the text font lacks a character
     TTF_Font* textOutline = nullptr;
+    TTF_Font* fallbackOutline = nullptr;
     float emojiScale = 1.0f;
     bool allEmoji = false;
+
+    TTF_Font* of(Face face) const {
+        return face == Face::Emoji ? emoji : face == Face::Fallback ? fallback : text;
+    }
+    TTF_Font* outlineOf(Face face) const {
+        return face == Face::Emoji      ? nullptr
+               : face == Face::Fallback ? fallbackOutline
+                                        : textOutline;
+    }
 };
 
-float measure(const Fonts& fonts, const std::string& s, bool emoji) {
-    TTF_Font* font = emoji ? fonts.emoji : fonts.text;
+float measure(const Fonts& fonts, const std::string& s, Face face) {
+    TTF_Font* font = fonts.of(face);
     int w = 0;
     int h = 0;
     if (font == nullptr || s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) {
         return 0.0f;
     }
-    return static_cast<float>(w) * (emoji ? fonts.emojiScale : 1.0f);
+    return static_cast<float>(w) * (face == Face::Emoji ? fonts.emojiScale : 1.0f);
 }
 
 // A piece of a line drawn in one font, and where its characters sit.
 struct Unit {
     std::size_t first = 0;  // glyph index
     std::size_t count = 0;
-    bool emoji = false;
+    Face face = Face::Own;
     bool space = false;
     bool newline = false;
     std::vector<float> x;  // count + 1 prefix widths
@@ -166,7 +183,7 @@ std::string bytesOf(const std::string& s, const std::vector<Glyph>& g, std::size
 void measureUnit(Unit& u, const Fonts& fonts, const std::string& s, const std::vector<Glyph>& g) {
     u.x.assign(u.count + 1, 0.0f);
     for (std::size_t k = 1; k <= u.count; ++k) {
-        u.x[k] = measure(fonts, bytesOf(s, g, u.first, k), u.emoji);
+        u.x[k] = measure(fonts, bytesOf(s, g, u.first, k), u.face);
     }
 }
 
@@ -176,7 +193,7 @@ std::vector<Unit> split(const std::string& s, const std::vector<Glyph>& g) {
     while (i < g.size()) {
         Unit u;
         u.first = i;
-        u.emoji = g[i].emoji;
+        u.face = g[i].face;
         if (g[i].code == '\n') {
             u.newline = true;
             u.count = 1;
@@ -198,7 +215,7 @@ std::vector<Unit> split(const std::string& s, const std::vector<Glyph>& g) {
             while (i + u.count < g.size()) {
                 const Glyph& n = g[i + u.count];
                 if (n.code == '\n' || n.code == ' ' || n.code == '\t' ||
-                    (breaksAnywhere(n) && !isJoiner(n.code)) || n.emoji != u.emoji) {
+                    (breaksAnywhere(n) && !isJoiner(n.code)) || n.face != u.face) {
                     break;
                 }
                 ++u.count;
@@ -232,7 +249,7 @@ std::vector<PlacedLine> wrapLines(std::vector<Unit> units, float maxWidth, const
                 Unit rest;
                 rest.first = u.first + fit;
                 rest.count = u.count - fit;
-                rest.emoji = u.emoji;
+                rest.face = u.face;
                 measureUnit(rest, fonts, s, g);
                 u.count = fit;
                 u.x.resize(fit + 1);
@@ -313,7 +330,12 @@ SDL_Color toSdl(glm::vec3 c) {
 }  // namespace
 
 std::string TextRasterizer::fontFile(const std::string& font) {
-    return Settings::instance().getString("fonts." + font);
+    std::string file = Settings::instance().getString("fonts." + font);
+    // The shipped fonts are named inside the content folder; a setting may name any other file.
+    if (file.empty() || std::filesystem::path(file).is_absolute()) {
+        return file;
+    }
+    return Paths::join(Paths::contentDir(), file);
 }
 
 bool TextRasterizer::rasterize(const std::string& text, const Style& style, ImageData& out,
@@ -338,16 +360,27 @@ bool TextRasterizer::rasterize(const std::string& text, const Style& style, Imag
     }
 
     std::vector<Glyph> glyphs = decode(text);
+    bool fallbackOpened = false;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         Glyph& g = glyphs[i];
         if (fonts.allEmoji) {
-            g.emoji = true;
+            g.face = Face::Emoji;
         } else if (isJoiner(g.code) && i > 0) {
-            g.emoji = glyphs[i - 1].emoji;
-        } else if (g.code > 0x7F && fonts.emoji != nullptr &&
-                   !TTF_GlyphIsProvided32(fonts.text, g.code) &&
-                   TTF_GlyphIsProvided32(fonts.emoji, g.code)) {
-            g.emoji = true;
+            g.face = glyphs[i - 1].face;
+        } else if (g.code > 0x7F && !TTF_GlyphIsProvided32(fonts.text, g.code)) {
+            if (!fallbackOpened) {
+                fallbackOpened = true;
+                fonts.fallback = openFont(fontFile("fallback"), size, 0);
+                if (fonts.fallback != nullptr && fonts.textOutline != nullptr) {
+                    fonts.fallbackOutline = openFont(fontFile("fallback"), size, outline);
+                }
+            }
+            if (fonts.fallback != nullptr && fonts.fallback != fonts.text &&
+                TTF_GlyphIsProvided32(fonts.fallback, g.code)) {
+                g.face = Face::Fallback;
+            } else if (fonts.emoji != nullptr && TTF_GlyphIsProvided32(fonts.emoji, g.code)) {
+                g.face = Face::Emoji;
+            }
         }
     }
     if (fonts.allEmoji) {
@@ -408,22 +441,22 @@ bool TextRasterizer::rasterize(const std::string& text, const Style& style, Imag
             std::string bytes = bytesOf(text, glyphs, u.first, u.count);
             if (!u.space) {
                 glm::ivec2 at(static_cast<int>(std::lround(x)), static_cast<int>(y));
-                if (u.emoji) {
+                if (u.face == Face::Emoji) {
                     if (SDL_Surface* s = TTF_RenderUTF8_Blended(fonts.emoji, bytes.c_str(),
                                                                 {255, 255, 255, 255})) {
                         blend(out, s, at, fonts.emojiScale, 1.0f);
                         SDL_FreeSurface(s);
                     }
                 } else {
-                    if (fonts.textOutline != nullptr) {
-                        if (SDL_Surface* s =
-                                TTF_RenderUTF8_Blended(fonts.textOutline, bytes.c_str(),
-                                                       toSdl(glm::vec3(style.outlineColor)))) {
+                    if (TTF_Font* edge = fonts.outlineOf(u.face)) {
+                        if (SDL_Surface* s = TTF_RenderUTF8_Blended(
+                                edge, bytes.c_str(), toSdl(glm::vec3(style.outlineColor)))) {
                             blend(out, s, at - glm::ivec2(outline), 1.0f, style.outlineColor.a);
                             SDL_FreeSurface(s);
                         }
                     }
-                    if (SDL_Surface* s = TTF_RenderUTF8_Blended(fonts.text, bytes.c_str(), fill)) {
+                    if (SDL_Surface* s =
+                            TTF_RenderUTF8_Blended(fonts.of(u.face), bytes.c_str(), fill)) {
                         blend(out, s, at, 1.0f, 1.0f);
                         SDL_FreeSurface(s);
                     }

@@ -10,8 +10,9 @@
 namespace glintmoor {
 
 // Lays text out in lines and draws it with SDL_ttf into a picture: word wrap at a width (Chinese
-// breaks between any two characters), runs split between the text font and the emoji font, an
-// optional outline behind the glyphs. Fonts are opened once per file and pixel size.
+// breaks between any two characters), runs split between the style's font, the fallback font
+// (for characters the style's font lacks) and the emoji font, an optional outline behind the
+// glyphs. Fonts are opened once per file and pixel size; the fallback only when needed.
 class TextRasterizer {
 public:
     struct Style {
@@ -45,7 +46,8 @@ public:
     // font is missing or there is nothing to draw.
     static bool rasterize(const std::string& text, const Style& style, ImageData& out,
                           Layout& layout);
-    // The file a font name stands for.
+    // The file a font name stands for: the setting "fonts.<font>", a path inside the content
+    // folder unless it is absolute.
     static std::string fontFile(const std::string& font);
 };
 

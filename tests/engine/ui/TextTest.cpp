@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/ImageData.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/ui/Canvas.h"
@@ -121,6 +122,31 @@ TEST_F(TextTest, EmojiDrawInColourFromTheEmojiFont) {
         }
     }
     EXPECT_GT(coloured, 50);
+}
+
+// The shipped text font holds only the shipped texts' characters; anything else (a name typed in
+// the real-name form) is drawn from the whole font, and looks as if the whole font drew it all.
+TEST_F(TextTest, ACharacterTheTextFontLacksIsDrawnFromTheWholeFont) {
+    const std::string rare = "Zh\xE9\xBE\x98";  // "Zh" and U+9F98, in no shipped text
+    TextRasterizer::Style style;
+    style.box = {400, 100};
+    ImageData drawn;
+    ImageData whole;
+    TextRasterizer::Layout layout;
+    ASSERT_TRUE(TextRasterizer::rasterize(rare, style, drawn, layout));
+    const std::string shipped = Settings::instance().getString("fonts.text");
+    Settings::instance().set("fonts.text", Settings::instance().getString("fonts.fallback"));
+    bool drewWhole = TextRasterizer::rasterize(rare, style, whole, layout);
+    Settings::instance().set("fonts.fallback", "");
+    ImageData withoutFallback;
+    Settings::instance().set("fonts.text", shipped);
+    bool drewWithout = TextRasterizer::rasterize(rare, style, withoutFallback, layout);
+    Settings::instance().reload();
+    ASSERT_TRUE(drewWhole);
+    ASSERT_TRUE(drewWithout);
+    EXPECT_EQ(drawn.pixels(), whole.pixels());
+    EXPECT_NE(drawn.pixels(), withoutFallback.pixels())
+        << "the shipped text font has no U+9F98, so without the fallback it draws differently";
 }
 
 TEST(TextFontTest, AMissingFontDrawsNothing) {
