@@ -65,6 +65,21 @@ nlohmann::ordered_json RunStats::toJson() const {
         auto it = std::max_element(frameMs_.begin() + 1, frameMs_.end());
         worst = {{"frame", it - frameMs_.begin() + 1}, {"ms", rounded(*it)}};
     }
+    // A scene's load frame is its first, drawn behind a cover; what a player feels as a hitch
+    // is any other frame past the run's first.
+    nlohmann::ordered_json worstInPlay = nullptr;
+    std::size_t worstFrame = 0;
+    for (std::size_t frame = 2; frame <= frameMs_.size(); ++frame) {
+        const bool loadFrame = std::any_of(loads_.begin(), loads_.end(), [frame](const Load& load) {
+            return load.frame == frame;
+        });
+        if (!loadFrame && (worstFrame == 0 || frameMs_[frame - 1] > frameMs_[worstFrame - 1])) {
+            worstFrame = frame;
+        }
+    }
+    if (worstFrame != 0) {
+        worstInPlay = {{"frame", worstFrame}, {"ms", rounded(frameMs_[worstFrame - 1])}};
+    }
     const double max = frameMs_.empty() ? 0.0 : *std::max_element(frameMs_.begin(), frameMs_.end());
     return {{"frames", frameMs_.size()},
             {"frameMs",
@@ -72,6 +87,7 @@ nlohmann::ordered_json RunStats::toJson() const {
               {"p99", rounded(percentile(frameMs_, 0.99))},
               {"max", rounded(max)}}},
             {"worstAfterFirst", worst},
+            {"worstInPlay", worstInPlay},
             {"sceneLoadMs", loads},
             {"peakRssKb", peakRssKb()}};
 }

@@ -22,7 +22,8 @@ public:
     void sceneLoaded(const std::string& name);
 
     // {"frames", "frameMs": {"p50", "p99", "max"}, "worstAfterFirst": {"frame", "ms"},
-    //  "sceneLoadMs": [{"scene", "frame", "ms"}], "peakRssKb"}
+    //  "worstInPlay": {"frame", "ms"} (no scene's load frame), "sceneLoadMs": [{"scene",
+    //  "frame", "ms"}], "peakRssKb"}
     nlohmann::ordered_json toJson() const;
 
     static long peakRssKb();

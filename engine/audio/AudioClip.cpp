@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <unordered_map>
 
@@ -45,14 +45,30 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& path) {
         Log::error("audio: no clip \"" + path + "\" (looked for " + path + ".wav)");
         return nullptr;
     }
+    // Only the header is wanted here: one read of the file's start (the samples are the
+    // backend's, read when the clip first plays), and its size for the data chunk's end.
+    constexpr std::size_t kHeaderBytes = 4096;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(*file, ec);
+    std::string bytes;
     std::ifstream in(*file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    if (!ec && in) {
+        bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kHeaderBytes)));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (ec || !in) {
         Log::error("audio: cannot read " + *file);
         return nullptr;
     }
     std::string error;
-    auto clip = fromWav(bytes, path, *file, error);
+    auto clip = parseWav(bytes, size, path, *file, error);
+    if (!clip && bytes.size() < size) {
+        // A header longer than the first read (large chunks before the samples): all of it.
+        in.seekg(0);
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        clip = in ? parseWav(bytes, size, path, *file, error) : nullptr;
+    }
     if (!clip) {
         Log::error("audio: " + *file + ": " + error);
         return nullptr;
@@ -63,6 +79,12 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& path) {
 
 std::shared_ptr<AudioClip> AudioClip::fromWav(std::string_view bytes, std::string name,
                                               std::string file, std::string& error) {
+    return parseWav(bytes, bytes.size(), std::move(name), std::move(file), error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::parseWav(std::string_view bytes, std::uint64_t fileSize,
+                                               std::string name, std::string file,
+                                               std::string& error) {
     if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
         error = "not a RIFF WAVE file";
         return nullptr;
@@ -79,6 +101,8 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::string_view bytes, std::strin
         std::uint64_t size = readU32(bytes, at + 4);
         std::size_t body = at + 8;
         std::uint64_t available = bytes.size() - body;
+        // The samples themselves need not have been read: their end is the file's.
+        std::uint64_t availableInFile = fileSize - body;
         if (id == "fmt ") {
             if (size < 16 || available < 16) {
                 error = "the format chunk is too short";
@@ -95,7 +119,7 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::string_view bytes, std::strin
                 return nullptr;
             }
             // Writers that stream leave the size unset or too large; the file's end wins.
-            dataBytes = std::min(size, available);
+            dataBytes = std::min(size, availableInFile);
         }
         // Chunks are padded to an even length.
         at = body + static_cast<std::size_t>(std::min<std::uint64_t>(size + (size & 1), available));

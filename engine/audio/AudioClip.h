@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ public:
     int samples() const { return samples_; }  // frames: one sample of every channel
 
 private:
+    // fromWav, with `bytes` the start of a file of `fileSize` bytes.
+    static std::shared_ptr<AudioClip> parseWav(std::string_view bytes, std::uint64_t fileSize,
+                                               std::string name, std::string file,
+                                               std::string& error);
+
     std::string name_;
     std::string file_;
     float length_ = 0.0f;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -128,6 +131,29 @@ std::map<std::string, TemplateCacheEntry>& templateCache() {
 std::map<std::string, std::shared_ptr<const Plan>>& planCache() {
     static std::map<std::string, std::shared_ptr<const Plan>> cache;
     return cache;
+}
+
+// Scenes by file: a scene loaded again (a retry, the next run's level) is built from its plan
+// without reading and checking its file again, unless the file has changed since.
+struct ScenePlanEntry {
+    std::shared_ptr<const Plan> plan;
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+};
+
+std::map<std::string, ScenePlanEntry>& scenePlanCache() {
+    static std::map<std::string, ScenePlanEntry> cache;
+    return cache;
+}
+
+std::optional<ScenePlanEntry> stamp(const std::string& file) {
+    std::error_code ec;
+    ScenePlanEntry entry;
+    entry.written = std::filesystem::last_write_time(file, ec);
+    if (!ec) {
+        entry.size = std::filesystem::file_size(file, ec);
+    }
+    return ec ? std::nullopt : std::optional<ScenePlanEntry>(entry);
 }
 
 // The naming units an object belongs to, innermost last, each with the path of the object's
@@ -863,6 +889,25 @@ void ContentLoader::install() {
 }
 
 std::function<void()> ContentLoader::prepareScene(const std::string& name) {
+    auto builderOf = [](std::shared_ptr<const Plan> plan) -> std::function<void()> {
+        return [plan] {
+            Builder builder(plan->unitCount);
+            for (const auto& root : plan->roots) {
+                builder.build(root, nullptr);
+            }
+            builder.writeFields();
+            readPlaceableTemplates(plan->resources);
+        };
+    };
+    const std::optional<std::string> resolved = Resources::resolve("scenes/" + name + ".json");
+    std::optional<ScenePlanEntry> now = resolved ? stamp(*resolved) : std::nullopt;
+    if (now) {
+        auto it = scenePlanCache().find(*resolved);
+        if (it != scenePlanCache().end() && it->second.written == now->written &&
+            it->second.size == now->size) {
+            return builderOf(it->second.plan);
+        }
+    }
     std::string file;
     std::string error;
     auto doc = parseFile("scenes/" + name, file, error);
@@ -903,14 +948,11 @@ std::function<void()> ContentLoader::prepareScene(const std::string& name) {
     }
     plan->unitCount = planner.unitCount();
     plan->resources = planner.resources();
-    return [plan] {
-        Builder builder(plan->unitCount);
-        for (const auto& root : plan->roots) {
-            builder.build(root, nullptr);
-        }
-        builder.writeFields();
-        readPlaceableTemplates(plan->resources);
-    };
+    if (now && resolved) {
+        now->plan = plan;
+        scenePlanCache()[*resolved] = std::move(*now);
+    }
+    return builderOf(plan);
 }
 
 GameObject* ContentLoader::instantiate(const std::string& path, Transform* parent,
@@ -937,6 +979,7 @@ bool ContentLoader::checkTemplate(const std::string& path, std::string& error) {
 void ContentLoader::clearCache() {
     templateCache().clear();
     planCache().clear();
+    scenePlanCache().clear();
 }
 
 }  // namespace glintmoor

@@ -2,9 +2,19 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <initializer_list>
 
+#include "engine/platform/Paths.h"
+
 namespace glintmoor {
+
+void GraphicsDriver::useOwnShaderCache() {
+    const char* set = std::getenv("MESA_SHADER_CACHE_DIR");
+    if (set == nullptr || *set == '\0') {
+        setenv("MESA_SHADER_CACHE_DIR", Paths::join(Paths::cacheDir(), "shaders").c_str(), 1);
+    }
+}
 
 void GraphicsDriver::pinLoaded() {
     static const bool pinned = [] {

@@ -34,6 +34,15 @@ std::string Paths::dataDir() {
     return dir;
 }
 
+std::string Paths::cacheDir() {
+    std::string xdg = envOr("XDG_CACHE_HOME", "");
+    std::string dir = !xdg.empty() && xdg.front() == '/'
+                          ? join(xdg, "glintmoor")
+                          : join(join(envOr("HOME", "."), ".cache"), "glintmoor");
+    ensureDirectory(dir);
+    return dir;
+}
+
 std::string Paths::contentDir() {
     std::string dir = envOr("GLINTMOOR_CONTENT_DIR", "");
     if (!dir.empty()) {

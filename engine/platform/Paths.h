@@ -12,6 +12,9 @@ public:
     // ~/.local/share/glintmoor.
     // Created when missing. Read from the environment on every call so tests can redirect it.
     static std::string dataDir();
+    // $XDG_CACHE_HOME/glintmoor (when absolute), else ~/.cache/glintmoor: what the game can
+    // rebuild (the GL driver's compiled shaders). Created when missing.
+    static std::string cacheDir();
 
     // $GLINTMOOR_CONTENT_DIR, else "content" beside the executable, else the source tree's.
     static std::string contentDir();

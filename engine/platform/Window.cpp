@@ -40,6 +40,7 @@ bool Window::open(const Options& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // ES contexts through EGL on X11 too, the path the offscreen driver takes.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    GraphicsDriver::useOwnShaderCache();
     GraphicsDriver::pinLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return fail("SDL could not start its video");

@@ -47,6 +47,9 @@ TEST(HeadlessDriverTest, StatsComeLastWithFrameTimesSceneLoadsAndPeakMemory) {
     EXPECT_LE(ms["p50"].get<double>(), ms["p99"].get<double>());
     EXPECT_LE(ms["p99"].get<double>(), ms["max"].get<double>());
     EXPECT_GE(stats["worstAfterFirst"]["frame"].get<int>(), 2);
+    EXPECT_GE(stats["worstInPlay"]["frame"].get<int>(), 2);
+    EXPECT_LE(stats["worstInPlay"]["ms"].get<double>(),
+              stats["worstAfterFirst"]["ms"].get<double>());
     ASSERT_EQ(stats["sceneLoadMs"].size(), 1u);
     EXPECT_EQ(stats["sceneLoadMs"][0]["scene"], "Sandbox");
     EXPECT_EQ(stats["sceneLoadMs"][0]["frame"], 0) << "the first scene loads before frame 1";

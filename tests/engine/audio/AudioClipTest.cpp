@@ -31,6 +31,20 @@ TEST(AudioClipTest, LoadsFromContentWithTheLengthOfItsHeaderOnce) {
     EXPECT_EQ(AudioClip::load("Audio/win"), clip);
 }
 
+// Loading reads the start of the file only; a header that runs past it is read whole.
+TEST(AudioClipTest, AHeaderLongerThanTheFirstReadIsStillRead) {
+    TempContent content;
+    WavBytes wav;
+    wav.rate = 8000;
+    wav.frames = 4000;
+    wav.extraChunk = "LIST" + std::string("\x00\x20\x00\x00", 4) + std::string(8192, 'x');
+    content.write("Audio/long.wav", wav.bytes());
+    auto clip = AudioClip::load("Audio/long");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->samples(), 4000);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+}
+
 TEST(AudioClipTest, AMissingOrBrokenClipIsLoggedAndNull) {
     TempContent content;
     content.write("Audio/noise.wav", "not a wav at all");

@@ -272,5 +272,18 @@ TEST_F(ContentLoaderTest, TemplatesAreReadOnceUntilTheCacheIsCleared) {
     EXPECT_EQ(Resources::instantiate("Props/Crate")->name(), "Changed");
 }
 
+// A scene loaded again is built from the plan of its first load, and its file is read again
+// only once it has changed: a retry costs no parsing, an edited scene is never stale.
+TEST_F(ContentLoaderTest, AScenePlanIsKeptUntilItsFileChanges) {
+    ASSERT_TRUE(load("Again", R"({"objects": [{"name": "First"}]})"));
+    ASSERT_TRUE(engine.scenes().loadSceneNow("Again"));
+    EXPECT_EQ(rootNames(engine), (std::vector<std::string>{"First"}));
+    content.write("scenes/Again.json", R"({"objects": [{"name": "Second"}, {"name": "Third"}]})");
+    ASSERT_TRUE(engine.scenes().loadSceneNow("Again"));
+    EXPECT_EQ(rootNames(engine), (std::vector<std::string>{"Second", "Third"}));
+    content.write("scenes/Again.json", R"({"objects": [{"name": "Broken"})");
+    EXPECT_FALSE(engine.scenes().loadSceneNow("Again")) << "a broken rewrite is read, not masked";
+}
+
 }  // namespace
 }  // namespace glintmoor

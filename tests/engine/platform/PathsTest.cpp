@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/GraphicsDriver.h"
 #include "engine/platform/Paths.h"
 #include "tests/engine/data/ContentFixture.h"
 
@@ -42,6 +44,34 @@ TEST(PathsTest, DataDirFallsBackFromOwnVariableToXdgToHome) {
     }
     EXPECT_FALSE(std::filesystem::exists(tmp.path() + "/relative/xdg"));
     std::filesystem::current_path(previousCwd);
+}
+
+TEST(PathsTest, CacheDirFollowsXdgElseHomeAndTheShaderCacheLivesThere) {
+    TempDir tmp;
+    const std::string t = tmp.path();
+    struct Case {
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {t + "/xdg", t + "/xdg/glintmoor"},
+        {std::nullopt, t + "/home/.cache/glintmoor"},
+        {"relative/xdg", t + "/home/.cache/glintmoor"},
+    };
+    EnvOverride home("HOME", t + "/home");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EnvOverride xdg("XDG_CACHE_HOME", c.xdg);
+        EXPECT_EQ(Paths::cacheDir(), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+        EnvOverride mesa("MESA_SHADER_CACHE_DIR", std::nullopt);
+        GraphicsDriver::useOwnShaderCache();
+        EXPECT_STREQ(std::getenv("MESA_SHADER_CACHE_DIR"), (c.expected + "/shaders").c_str());
+    }
+    // One the environment names is kept.
+    EnvOverride mesa("MESA_SHADER_CACHE_DIR", t + "/mine");
+    GraphicsDriver::useOwnShaderCache();
+    EXPECT_STREQ(std::getenv("MESA_SHADER_CACHE_DIR"), (t + "/mine").c_str());
 }
 
 TEST(PathsTest, ContentDirPrefersTheVariableThenTheFolderBesideTheProgram) {
