@@ -41,6 +41,8 @@ EventPrinter::EventPrinter(std::ostream& out, const std::uint64_t& frame)
                                                           : "info";
         emit("log", {{"level", name}, {"message", std::string(text)}});
     });
+    // The driver's output is the last of the log's sinks to exist.
+    Log::releaseHeld();
     storeListener_ = KeyValueStore::shared().addWriteListener([this](
                                                                   const std::string& key,
                                                                   KeyValueStore::WriteState state) {

@@ -19,6 +19,9 @@
 
 int main(int argc, char** argv) {
     using namespace glintmoor;
+    // Settings and content are read before the log file and the driver's output exist; their
+    // reports reach both once they do.
+    Log::holdUntilReady();
     // argv[0] is whatever started us ("glintmoor" through PATH says nothing of where we live);
     // the kernel knows the real file.
     std::error_code ec;
@@ -48,10 +51,13 @@ int main(int argc, char** argv) {
     std::optional<std::string> logFile = Paths::inDataDir(logName);
     if (!logFile) {
         Log::error("settings: log.file \"" + logName +
-                   "\" leaves the data directory; logging to glintmoor.log there instead");
+                   "\" leads out of the data directory (by its name or through a symbolic "
+                   "link); logging to glintmoor.log there instead");
         logFile = Paths::inDataDir("glintmoor.log");
     }
-    Log::setFile(*logFile);
+    if (!logFile || !Log::setFile(*logFile)) {
+        Log::error("the run is not logged to a file");
+    }
     // Driven runs print their log lines as JSON on standard output instead; the windowed game
     // echoes them once its window is open.
     Log::setEchoToStderr(false);
@@ -65,10 +71,13 @@ int main(int argc, char** argv) {
         HeadlessDriver driver(*options, std::move(script), std::cout, &recorder);
         code = driver.run();
     } else {
+        // The windowed game has no output of its own: the file is the last sink.
+        Log::releaseHeld();
         WindowedGame game(*options);
         code = game.run(options->replay.empty() ? std::nullopt : std::move(script));
     }
     SDL_Quit();
+    Log::releaseHeld();
     Log::setFile("");
     return code;
 }

@@ -17,6 +17,50 @@ std::string envOr(const char* name, const std::string& fallback) {
     return (value != nullptr && *value != '\0') ? std::string(value) : fallback;
 }
 
+// `path` made absolute with every symbolic link on it followed, those whose target does not
+// exist (yet) included: a dangling link is where a write would land. nullopt for a loop.
+std::optional<std::filesystem::path> resolveLinks(const std::filesystem::path& path,
+                                                  int depth = 0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec || depth > 40) {
+        return std::nullopt;
+    }
+    fs::path result = absolute.root_path();
+    for (const auto& part : absolute.relative_path()) {
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            result = result.parent_path();
+            continue;
+        }
+        fs::path candidate = result / part;
+        if (fs::is_symlink(fs::symlink_status(candidate, ec))) {
+            fs::path target = fs::read_symlink(candidate, ec);
+            if (ec) {
+                return std::nullopt;
+            }
+            auto resolved =
+                resolveLinks(target.is_absolute() ? target : result / target, depth + 1);
+            if (!resolved) {
+                return std::nullopt;
+            }
+            result = *resolved;
+        } else {
+            result = std::move(candidate);
+        }
+    }
+    return result;
+}
+
+// Both paths resolved: `path` is `base` or lies under it.
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& base) {
+    const std::filesystem::path relative = path.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 }  // namespace
 
 std::string Paths::dataDir() {
@@ -77,7 +121,18 @@ std::optional<std::string> Paths::inDataDir(const std::string& name) {
             return std::nullopt;
         }
     }
-    return join(dataDir(), name);
+    const auto base = resolveLinks(dataDir());
+    const auto resolved = base ? resolveLinks(*base / relative) : std::nullopt;
+    if (!resolved || !isInside(*resolved, *base)) {
+        return std::nullopt;
+    }
+    return resolved->string();
+}
+
+bool Paths::staysInDataDir(const std::string& path) {
+    const auto base = resolveLinks(dataDir());
+    const auto resolved = base ? resolveLinks(path) : std::nullopt;
+    return resolved && isInside(*resolved, *base);
 }
 
 bool Paths::ensureDirectory(const std::string& path) {

@@ -22,9 +22,14 @@ public:
     static void setExecutablePath(const std::string& path);
 
     static std::string join(const std::string& a, const std::string& b);
-    // The file `name` names inside the data directory; nullopt for a name that is empty,
-    // absolute or climbs out with "..", so a setting can never make the game write elsewhere.
+    // The file `name` names inside the data directory, with every symbolic link on the way
+    // resolved; nullopt for a name that is empty, absolute, climbs out with "..", or leads out
+    // of the data directory through a link (the file's own name or a folder on the way), so a
+    // setting or a planted link can never make the game write elsewhere.
     static std::optional<std::string> inDataDir(const std::string& name);
+    // Whether `path` (a file the game keeps in the data directory) still resolves inside it
+    // once every symbolic link on the way is followed. The data directory itself may be a link.
+    static bool staysInDataDir(const std::string& path);
     static bool ensureDirectory(const std::string& path);
 };
 

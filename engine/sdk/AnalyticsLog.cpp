@@ -37,7 +37,7 @@ void AnalyticsLog::removeListener(std::size_t id) {
 }
 
 std::string AnalyticsLog::filePath() {
-    return Paths::join(Paths::dataDir(), kFileName);
+    return Paths::inDataDir(kFileName).value_or("");
 }
 
 std::string AnalyticsLog::toLine(const Entry& entry) {
@@ -64,20 +64,24 @@ void AnalyticsLog::write(const std::string& line) {
     }
     // Opened once per data directory; tests move the directory between engines.
     std::string path = filePath();
-    if (!file_.is_open() || path != filePath_) {
-        file_.close();
-        file_.clear();
-        file_.open(path, std::ios::app | std::ios::binary);
+    std::string error;
+    if (path.empty()) {
+        error = "cannot write " + Paths::join(Paths::dataDir(), kFileName) +
+                " (there is no data directory, or the name leads out of it through a symbolic "
+                "link)";
+    } else if (!file_.isOpen() || path != filePath_) {
         filePath_ = path;
+        if (!file_.open(path, kMaxFileBytes, error)) {
+            error = "cannot write " + error;
+        }
     }
-    if (file_) {
-        file_ << line << '\n';
-        file_.flush();
+    if (error.empty() && !file_.append(line + '\n')) {
+        error = "cannot write " + path;
     }
-    if (!file_) {
+    if (!error.empty()) {
         writeFailed_ = true;
         file_.close();
-        Log::error("analytics: cannot write " + path + "; events are kept in memory only");
+        Log::error("analytics: " + error + "; events are kept in memory only");
     }
 }
 

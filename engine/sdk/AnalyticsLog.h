@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "engine/core/EngineService.h"
 #include "engine/core/ListenerList.h"
+#include "engine/platform/BoundedFile.h"
 
 namespace glintmoor {
 
@@ -20,7 +20,9 @@ namespace glintmoor {
 // directory, and is told to listeners (tests, the headless driver). Analytics never stops the
 // game: a file that cannot be written is logged once and skipped from then on. The file stays
 // open and is only appended to, and memory keeps the last kWindow entries, so a long session
-// costs neither a growing heap nor a growing write.
+// costs neither a growing heap nor a growing write; past kMaxFileBytes the file moves to
+// "analytics.jsonl.1" and starts afresh (BoundedFile), so runs never grow it without bound. A
+// name that leads out of the data directory through a symbolic link is never written.
 class AnalyticsLog : public EngineService {
 public:
     // String attributes in the order the caller gave them.
@@ -38,6 +40,7 @@ public:
     static constexpr const char* kFileName = "analytics.jsonl";
     // Far more than a level sends (a dozen or so), far less than a session.
     static constexpr std::size_t kWindow = 512;
+    static constexpr std::size_t kMaxFileBytes = 512 * 1024;
 
     // The running engine's log.
     static AnalyticsLog& instance();
@@ -50,6 +53,7 @@ public:
     std::size_t addListener(Listener listener);
     void removeListener(std::size_t id);
 
+    // "" when there is no data directory, or the name leads out of it through a symbolic link.
     static std::string filePath();
     // The line written for `entry`, without its newline.
     static std::string toLine(const Entry& entry);
@@ -60,7 +64,7 @@ private:
     void write(const std::string& line);
 
     std::deque<Entry> entries_;
-    std::ofstream file_;
+    BoundedFile file_;
     std::string filePath_;
     ListenerList<const Entry&> listeners_;
     bool writeFailed_ = false;

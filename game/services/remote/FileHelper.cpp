@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 #include "game/services/remote/PathHelper.h"
 
 namespace glintmoor {
@@ -15,6 +16,11 @@ namespace fs = std::filesystem;
 std::optional<std::string> FileHelper::readAllText(const std::string& filePath) {
     std::error_code ec;
     if (!fs::is_regular_file(filePath, ec)) {
+        return std::nullopt;
+    }
+    if (!Paths::staysInDataDir(filePath)) {
+        Log::error("FileRead: " + filePath +
+                   " leads out of the data directory through a symbolic link; not read");
         return std::nullopt;
     }
     std::ifstream file(filePath, std::ios::binary);
@@ -40,6 +46,13 @@ void FileHelper::WriteAllText(const std::string& filePath, const std::string& co
         }
     }
     const fs::path temporary = fs::path(filePath + ".tmp");
+    // The text goes through the temporary's name, and the folder both live in: a link at
+    // either would carry it out of the data directory.
+    if (!Paths::staysInDataDir(filePath) || !Paths::staysInDataDir(temporary.string()) ||
+        fs::is_symlink(fs::symlink_status(temporary, ec))) {
+        fail("it leads out of the data directory through a symbolic link");
+        return;
+    }
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         file << content;

@@ -929,6 +929,33 @@ TEST_F(KeyValueStoreTest, ADeletedOrReplacedFileIsMadeAgainWithEverythingTheGame
     EXPECT_EQ(onDisk(file, "name"), "Glint");
 }
 
+// SQLite follows a link wherever it points; the saved game is never read or written through
+// one, whichever file of the set the link stands in for.
+TEST_F(KeyValueStoreTest, ASymbolicLinkInTheSetIsRefusedAndItsTargetUntouched) {
+    const std::string elsewhere = dir + "/elsewhere.db";
+    { KeyValueStore(elsewhere).setInt("theirs", 1); }
+    const std::string before = readFile(elsewhere);
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        SCOPED_TRACE(std::string("prefs.db") + suffix);
+        std::error_code ec;
+        for (const char* s : {"", "-wal", "-shm", "-journal"}) {
+            fs::remove(path + s, ec);
+        }
+        fs::create_symlink(elsewhere + suffix, path + suffix);
+        LogCapture log;
+        {
+            KeyValueStore store(path);
+            EXPECT_FALSE(store.isPersistent());
+            EXPECT_TRUE(log.hasErrorMentioning("symbolic link"));
+            store.setInt("mine", 2);
+            store.tick(KeyValueStore::kRetrySeconds);
+            EXPECT_FALSE(store.isPersistent());
+        }
+        EXPECT_EQ(readFile(elsewhere), before);
+        EXPECT_FALSE(fs::exists(elsewhere + "-wal"));
+    }
+}
+
 class KeyValueStoreDurabilityTest : public KeyValueStoreTest {};
 
 // The child is killed the moment it reports a setter returned, before it could close anything.

@@ -112,5 +112,32 @@ TEST(PathsTest, InDataDirNeverLeavesTheDataDirectory) {
     }
 }
 
+// A link planted in the data folder (the file's own name, or a folder on the way) is followed
+// only while it stays inside; the data folder itself may be reached through one.
+TEST(PathsTest, InDataDirRefusesSymbolicLinksThatLeadOut) {
+    namespace fs = std::filesystem;
+    TempDir tmp;
+    const std::string real = tmp.path() + "/real";
+    const std::string outside = tmp.path() + "/outside";
+    fs::create_directories(real + "/logs");
+    fs::create_directories(outside);
+    fs::create_directory_symlink(real, tmp.path() + "/data");
+    EnvOverride data("GLINTMOOR_DATA_DIR", tmp.path() + "/data");
+    fs::create_symlink(outside + "/x.log", real + "/lnk.log");
+    fs::create_directory_symlink(outside, real + "/linked");
+    fs::create_symlink(real + "/logs/real.log", real + "/inner.log");
+    fs::create_symlink("../../outside/y.log", real + "/logs/up.log");
+
+    EXPECT_EQ(Paths::inDataDir("plain.log"), real + "/plain.log");
+    EXPECT_EQ(Paths::inDataDir("inner.log"), real + "/logs/real.log");
+    EXPECT_EQ(Paths::inDataDir("logs/new/run.log"), real + "/logs/new/run.log");
+    for (const char* name : {"lnk.log", "linked/x.log", "linked", "logs/up.log"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Paths::inDataDir(name), std::nullopt);
+    }
+    EXPECT_TRUE(Paths::staysInDataDir(tmp.path() + "/data/data/remote.data"));
+    EXPECT_FALSE(Paths::staysInDataDir(tmp.path() + "/data/linked/remote.data"));
+}
+
 }  // namespace
 }  // namespace glintmoor

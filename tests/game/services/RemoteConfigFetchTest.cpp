@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,6 +208,45 @@ TEST_F(RemoteConfigFetchTest, AFailedCacheWriteIsLoggedAndTheNewRecordStillServe
     EXPECT_EQ(refresh(), 1);
     EXPECT_EQ(RemoteConfig::Instance()->smallLevelCount, 5);
     EXPECT_TRUE(log.contains("FileWrite:")) << log.joined();
+}
+
+// The cache folder, the cache file or its temporary name linked out of the data folder: nothing
+// is read or written through the link, and the fetched record still serves.
+TEST_F(RemoteConfigFetchTest, ACacheLinkedOutOfTheDataFolderIsNeitherReadNorWritten) {
+    namespace fs = std::filesystem;
+    const std::string outside = fs::path(PathHelper::CACHE_ROOT_DIRECTORY()).string() + "-outside";
+    const std::string planted = R"({"smallLevelCount": 9})";
+    const std::string& cache = PathHelper::CACHE_REMOTE_CONFIG_FILE();
+    const std::vector<std::pair<const char*, std::function<void()>>> links = {
+        {"the folder",
+         [&] { fs::create_directory_symlink(outside, fs::path(cache).parent_path()); }},
+        {"the file", [&] { fs::create_symlink(outside + "/remote.data", cache); }},
+        {"the temporary", [&] { fs::create_symlink(outside + "/remote.data", cache + ".tmp"); }},
+    };
+    serve(R"({"smallLevelCount": 5})");
+    for (const auto& [name, link] : links) {
+        SCOPED_TRACE(name);
+        std::error_code ec;
+        fs::remove_all(fs::path(cache).parent_path(), ec);
+        fs::remove_all(outside, ec);
+        fs::create_directories(outside);
+        std::ofstream(outside + "/remote.data") << planted;
+        fs::create_directories(fs::path(cache).parent_path(), ec);
+        if (std::string(name) == "the folder") {
+            fs::remove(fs::path(cache).parent_path(), ec);
+        }
+        link();
+        if (std::string(name) != "the temporary") {
+            EXPECT_EQ(FileHelper::readAllText(cache), std::nullopt);
+        }
+        EXPECT_EQ(refresh(), 1);
+        EXPECT_EQ(RemoteConfig::Instance()->smallLevelCount, 5);
+        std::ifstream in(outside + "/remote.data");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, planted);
+    }
+    std::error_code ec;
+    fs::remove_all(outside, ec);
 }
 
 // The loading screen waits for the download, and the level lists built afterwards follow the
