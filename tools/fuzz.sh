@@ -4,10 +4,12 @@
 #   tools/fuzz.sh [TARGET...]                          the short run of the test command
 #   tools/fuzz.sh SECONDS_PER_TARGET [TARGET...]       a run of that long, for finding new faults
 # The short run replays the seeds and every input kept by earlier runs, then tries a fixed number
-# of inputs from a fixed seed (GLINTMOOR_FUZZ_RUNS to change it): the same inputs on every machine,
-# so its verdict does not depend on the machine's speed or load. Its time-out for one input is
-# generous (an input that takes 0.3 s on a quiet machine took over 10 s on one whose cores were
-# all busy); the timed runs keep libFuzzer's 10 s and catch the real hangs.
+# of inputs from a fixed seed (GLINTMOOR_FUZZ_RUNS to change it): a slow or busy machine does the
+# same work as a quiet one, only later, so the verdict does not depend on the machine's speed or
+# load. Its time-out for one input is generous (an input that takes 0.3 s on a quiet machine took
+# over 10 s on one whose cores were all busy); the timed runs keep libFuzzer's 10 s and catch the
+# real hangs. (The inputs tried are nearly, not exactly, the same from run to run: the targets'
+# log times and scratch folder names steer the mutations a little.)
 # Inputs that grow the coverage in a timed run are kept in build-fuzz/corpus/<target>, beside the
 # seeds of fuzz/corpus/<target>; a crash is written to build-fuzz/crashes/<target>/ and stops the
 # run with a non-zero exit. Copy every crash into fuzz/corpus/<target> once it is fixed.
@@ -51,8 +53,8 @@ for target in "${targets[@]}"; do
   if [ -z "$seconds" ]; then
     count="${GLINTMOOR_FUZZ_RUNS:-${runs[$target]:-20000}}"
     echo "== $target ($count inputs)"
-    # New inputs go to a folder of this run's own, so that every short run starts from the seeds
-    # alone and tries the same inputs as on any other machine.
+    # New inputs go to a folder of this run's own: every short run starts from the seeds alone,
+    # as it does on a clean clone.
     scratch="$(mktemp -d)"
     "$folder/fuzz/$target" -seed="$seed" -runs="$count" -max_len=65536 -timeout=300 \
       -rss_limit_mb=2048 -artifact_prefix="$crashes/" -print_final_stats=1 "$scratch" "$seeds" \
