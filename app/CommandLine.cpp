@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "app/DebugPrefs.h"
+
 namespace glintmoor {
 namespace {
 
@@ -33,6 +35,11 @@ bool CommandLine::takeRecorded(const TouchScript::Options& recorded, std::string
     }
     std::vector<Pref> merged;
     for (const auto& [key, value] : recorded.prefs) {
+        std::string why;
+        if (!DebugPrefs::check(key, value, why)) {
+            error = "options: prefs: " + why;
+            return false;
+        }
         merged.push_back({key, value});
     }
     merged.insert(merged.end(), prefs.begin(), prefs.end());
@@ -48,6 +55,7 @@ const char* CommandLine::usage() {
            "                 [--scene NAME] [--hand TYPE] [--script FILE] [--until-end]\n"
            "                 [--until-idle] [--record FILE | --replay FILE]\n"
            "                 [--frames N] [--seed N] [--pref KEY=VALUE ...] [--stats]\n"
+           "                 [--data-dir FOLDER]\n"
            "Without --headless or a screenshot option the game opens its window.\n"
            "  --headless     run without window or audio on a virtual clock at 60 frames a\n"
            "                 second, printing what happens as JSON lines\n"
@@ -77,7 +85,12 @@ const char* CommandLine::usage() {
            "  --pref KEY=VALUE\n"
            "                 write a saved-game key before the game starts (a whole number is\n"
            "                 stored as a number); may be repeated; smallLevel_ICE=2 starts\n"
-           "                 past the tutorials\n"
+           "                 past the tutorials; the game's own keys take only what the game\n"
+           "                 keeps in them (coin a whole number from 0)\n"
+           "  --data-dir FOLDER\n"
+           "                 keep the saved game, settings and log in FOLDER (as\n"
+           "                 GLINTMOOR_DATA_DIR does); without either, a script that sets\n"
+           "                 prefs and every --replay play on a scratch copy of the saved game\n"
            "  --stats        end with a \"stats\" line: wall-clock frame times (p50, p99,\n"
            "                 maximum, the worst after the first), each scene's load time and\n"
            "                 the peak resident memory\n"
@@ -180,7 +193,23 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = "--pref needs KEY=VALUE, not \"" + *v + "\"";
                 return std::nullopt;
             }
-            options.prefs.push_back({v->substr(0, equals), v->substr(equals + 1)});
+            Pref pref{v->substr(0, equals), v->substr(equals + 1)};
+            std::string why;
+            if (!DebugPrefs::check(pref.key, pref.value, why)) {
+                error = "--pref " + why;
+                return std::nullopt;
+            }
+            options.prefs.push_back(std::move(pref));
+        } else if (arg == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (v->empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+            options.dataDir = *v;
         } else if (arg == "--until-end") {
             options.untilEnd = true;
         } else if (arg == "--until-idle") {

@@ -30,12 +30,14 @@ public:
     bool stats = false;
     bool help = false;
     // Saved-game keys written before the game starts ("smallLevel_ICE=2" starts past the
-    // tutorials); a whole-number value is stored as a number, anything else as text.
+    // tutorials); checked against what the game keeps in the key (DebugPrefs).
     struct Pref {
         std::string key;
         std::string value;
     };
     std::vector<Pref> prefs;
+    // The data folder named by --data-dir; empty for GLINTMOOR_DATA_DIR or the default one.
+    std::string dataDir;
     // Whether --seed was given; the windowed game draws a seed of its own otherwise.
     bool seedGiven = false;
 
@@ -56,7 +58,7 @@ public:
 
     // What a recorded script keeps of its run: the scene, hand, seed, prefs, clock and screen
     // apply where the command line gives none of its own (its prefs come first). False, with
-    // `error`, when the recorded hand is not a hand type.
+    // `error`, when the recorded hand is not a hand type or a pref does not fit its key.
     bool takeRecorded(const TouchScript::Options& recorded, std::string& error);
     // The recorded clock, screen and remote settings, for the driver and the windowed game.
     std::optional<std::pair<double, std::int64_t>> recordedClock;

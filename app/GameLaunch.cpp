@@ -1,10 +1,10 @@
 #include "app/GameLaunch.h"
 
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/DebugPrefs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,13 +20,13 @@ namespace glintmoor {
 void GameLaunch::writePrefs(const CommandLine& options) {
     KeyValueStore& store = KeyValueStore::shared();
     for (const CommandLine::Pref& pref : options.prefs) {
-        int number = 0;
-        const char* end = pref.value.data() + pref.value.size();
-        auto [last, ec] = std::from_chars(pref.value.data(), end, number);
-        if (!pref.value.empty() && ec == std::errc() && last == end) {
-            store.setInt(pref.key, number);
+        // The command line and the script were checked when they were read.
+        std::string error;
+        if (std::optional<DebugPrefs::Value> value =
+                DebugPrefs::check(pref.key, pref.value, error)) {
+            DebugPrefs::write(store, pref.key, *value);
         } else {
-            store.setString(pref.key, pref.value);
+            Log::error("prefs: " + error);
         }
     }
 }

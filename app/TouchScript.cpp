@@ -351,12 +351,17 @@ bool readOptions(const nlohmann::json& value, TouchScript::Options& options, std
                 return false;
             }
             for (const auto& [name, pref] : v.items()) {
-                if (pref.is_number_integer()) {
+                // Kept as written; the key's own check (DebugPrefs) says what it may hold.
+                if (pref.is_number_unsigned()) {
+                    options.prefs.emplace_back(name, std::to_string(pref.get<std::uint64_t>()));
+                } else if (pref.is_number_integer()) {
                     options.prefs.emplace_back(name, std::to_string(pref.get<std::int64_t>()));
+                } else if (pref.is_number_float()) {
+                    options.prefs.emplace_back(name, pref.dump());
                 } else if (pref.is_string()) {
                     options.prefs.emplace_back(name, pref.get<std::string>());
                 } else {
-                    error = "options: prefs: \"" + name + "\" must be a whole number or a text";
+                    error = "options: prefs: \"" + name + "\" must be a number or a text";
                     return false;
                 }
             }

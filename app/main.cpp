@@ -1,7 +1,10 @@
 #include <SDL.h>
+#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -10,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
+#include "app/ScratchSave.h"
 #include "app/ScreenshotRecorder.h"
 #include "app/TouchScript.h"
 #include "app/WindowedGame.h"
@@ -38,6 +42,9 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::usage();
         return 0;
     }
+    if (!options->dataDir.empty()) {
+        setenv("GLINTMOOR_DATA_DIR", options->dataDir.c_str(), 1);
+    }
     std::optional<TouchScript> script;
     const std::string& scriptFile = !options->script.empty() ? options->script : options->replay;
     if (!scriptFile.empty()) {
@@ -46,6 +53,24 @@ int main(int argc, char** argv) {
             std::cerr << "glintmoor: " << (script ? scriptFile + ": " : "") << error << "\n";
             return 2;
         }
+    }
+    // Someone else's file must not change the player's saved game: unless a data folder is
+    // named, a recording or a script that sets keys plays on a copy.
+    std::unique_ptr<ScratchSave> scratch;
+    const char* namedData = std::getenv("GLINTMOOR_DATA_DIR");
+    const bool foreign = !options->replay.empty() || (script && !script->options.prefs.empty());
+    if (foreign && (namedData == nullptr || *namedData == '\0')) {
+        scratch = ScratchSave::make(Paths::dataDir(), error);
+        if (!scratch) {
+            std::cerr << "glintmoor: " << error << "\n";
+            return 1;
+        }
+        setenv("GLINTMOOR_DATA_DIR", scratch->dir().c_str(), 1);
+        Settings::instance().reload();
+        std::cerr << "glintmoor: " << scriptFile
+                  << (options->replay.empty() ? " sets saved-game keys" : " is a recording")
+                  << ": playing on a scratch copy of the saved game (--data-dir FOLDER plays on "
+                     "that folder's)\n";
     }
     const std::string logName = Settings::instance().getString("log.file", "glintmoor.log");
     std::optional<std::string> logFile = Paths::inDataDir(logName);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine, then builds and runs every test twice: a normal
 # build, and a build under AddressSanitizer and UndefinedBehaviorSanitizer. Then a short run of
-# every fuzz target (tools/fuzz.sh; GLINTMOOR_FUZZ_SECONDS per target, default 30) and of the
-# benchmark program.
+# every fuzz target (tools/fuzz.sh: a fixed number of inputs each; GLINTMOOR_FUZZ_SECONDS for a
+# timed run of that many seconds each instead) and of the benchmark program.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -31,7 +31,7 @@ bash "$root/tools/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DGL
   ctest --output-on-failure -j "$jobs")
 
 echo "== fuzz targets (short run)"
-bash "$root/tools/fuzz.sh" "${GLINTMOOR_FUZZ_SECONDS:-30}"
+bash "$root/tools/fuzz.sh" ${GLINTMOOR_FUZZ_SECONDS:+"$GLINTMOOR_FUZZ_SECONDS"}
 
 echo "== benchmarks (short run)"
 bench_data="$(mktemp -d)"

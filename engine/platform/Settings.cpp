@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -58,8 +59,29 @@ Settings::Settings() : values_(std::make_unique<nlohmann::json>(nlohmann::json::
 Settings::~Settings() = default;
 
 void Settings::reload() {
-    *values_ = nlohmann::json::object();
-    mergeFile(*values_, Paths::join(Paths::contentDir(), "settings.json"), true);
+    // The shipped defaults are read again only when their file changed: tests and the settings
+    // fuzz target reload for every override they try, and parsing the defaults each time made
+    // that target ten times slower than the reader's own.
+    struct Defaults {
+        std::string path;
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        nlohmann::json values;
+    };
+    static Defaults defaults;
+    const std::string path = Paths::join(Paths::contentDir(), "settings.json");
+    std::error_code timeError;
+    std::error_code sizeError;
+    const auto time = std::filesystem::last_write_time(path, timeError);
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    const bool known = !timeError && !sizeError;
+    if (known && defaults.path == path && defaults.time == time && defaults.size == size) {
+        *values_ = defaults.values;
+    } else {
+        *values_ = nlohmann::json::object();
+        mergeFile(*values_, path, true);
+        defaults = known ? Defaults{path, time, size, *values_} : Defaults{};
+    }
     mergeFile(*values_, Paths::join(Paths::dataDir(), "settings.json"), false);
 }
 

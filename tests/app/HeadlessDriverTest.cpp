@@ -112,6 +112,15 @@ TEST(HeadlessDriverTest, BadOptionsExitWithAMessageOnStandardError) {
         {{"--headless", "Sandbox"}, "\"Sandbox\""},
         {{"--headless", "--pref", "smallLevel_ICE"}, "--pref needs KEY=VALUE"},
         {{"--headless", "--pref", "=2"}, "--pref needs KEY=VALUE"},
+        // Each would replace a stored number with text, or with a level that does not exist.
+        {{"--headless", "--pref", "coin=abc"}, "coin=abc: coin holds a whole number from 0"},
+        {{"--headless", "--pref", "coin=99999999999999999999"}, "coin holds a whole number"},
+        {{"--headless", "--pref", "coin=1.5"}, "coin holds a whole number"},
+        {{"--headless", "--pref", "current_level=-1"}, "current_level holds a whole number"},
+        {{"--headless", "--pref", "smallLevel_ICE="}, "smallLevel_ICE holds a whole number"},
+        {{"--headless", "--pref", "SoundEnable=2"}, "from 0 to 1"},
+        {{"--headless", "--pref", "progressManValue=nan"}, "progressManValue holds a fraction"},
+        {{"--headless", "--data-dir", ""}, "--data-dir needs a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

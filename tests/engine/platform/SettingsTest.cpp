@@ -152,5 +152,14 @@ TEST_F(SettingsTest, SetHoldsForThisRunOnlyAndMissingDefaultsAreLogged) {
     EXPECT_FALSE(s.has("game.count"));
 }
 
+// The defaults are kept between reloads; a changed file must still be read again.
+TEST_F(SettingsTest, AReloadSeesChangedDefaults) {
+    EXPECT_EQ(reloaded().getInt("game.count"), 3);
+    EXPECT_EQ(reloaded().getInt("game.count"), 3);
+    content.write("settings.json", R"({"game.count": 12, "game.other": 1})");
+    EXPECT_EQ(reloaded().getInt("game.count"), 12);
+    EXPECT_FALSE(Settings::instance().has("remote.host"));
+}
+
 }  // namespace
 }  // namespace glintmoor
