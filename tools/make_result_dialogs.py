@@ -75,7 +75,7 @@ reward=obj("Reward",[rt((0.5,0.5),None,(0.5,0.5),(0,50),(600,120))],
 panel=obj("Panel",[rt((0.5,0.5),None,(0.5,0.5),(0,-40),(880,1180)), img("UI/Pictures/dialogPanel", ray=True)],
     [obj("Ribbon",[rt((0.5,1),None,(0.5,0.5),(0,-10),(920,216)), img("UI/Pictures/ribbon",GREEN)],
         [obj("Sparkle",[rt((1,1),None,(0.5,0.5),(-60,-40),(150,150)), img("UI/Pictures/sparkle")]),
-         obj("Title",[rt((0,0),(1,1),(0.5,0.5),(0,16),(0,0)), text("Level clear!", 84, WHITE, ([0,0,0,0.3],4))])]),
+         obj("Title",[rt((0,0),(1,1),(0.5,0.5),(0,16),(0,0)), text("Level clear!", 84, WHITE, ([0,0,0,0.3],4), font="title")])]),
      meter, reward, second])
 # The meter is the background picture (grey) under the fill (coloured): its object hides with it.
 win={"name":"DialogWin","components":[{"type":"Canvas","sortingOrder":100},
@@ -106,7 +106,7 @@ def round_btn(name, color, icon, label, method, x):
          obj("Label",[rt((0,0),(1,1),(0.5,0.5),(50,10),(-100,0)), text(label, 62, WHITE, ([0,0,0,0.25],3))])])
 fail_panel=obj("Panel",[rt((0.5,0.5),None,(0.5,0.5),(0,40),(880,990)), img("UI/Pictures/dialogPanel", ray=True)],
     [obj("Ribbon",[rt((0.5,1),None,(0.5,0.5),(0,-10),(920,216)), img("UI/Pictures/ribbon",[0.93,0.33,0.33,1])],
-        [obj("Title",[rt((0,0),(1,1),(0.5,0.5),(0,16),(0,0)), text("Oops!", 84, WHITE, ([0,0,0,0.3],4))])]),
+        [obj("Title",[rt((0,0),(1,1),(0.5,0.5),(0,16),(0,0)), text("Oops!", 84, WHITE, ([0,0,0,0.3],4), font="title")])]),
      obj("Icons",[rt((0.5,0.5),None,(0.5,0.5),(0,120),(700,300))],
         [obj("Cross",[rt((0.5,0.5),None,(0.5,0.5),(0,0),(240,240)), img("UI/Pictures/cross")])]),
      obj("Message",[rt((0.5,0.5),None,(0.5,0.5),(0,-90),(760,150)), text("The man didn't make it!", 54, INK)]),

@@ -29,7 +29,13 @@ shot "${past_tutorials[@]}" --scene ALevel12 --hand FIRE --seed 2 \
 shot "${past_tutorials[@]}" --scene ABonus1 --hand FIRE --seed 1 \
   --script "$root/content/LevelSolutions/ABonus1_FIRE.json" --until-end \
   --screenshot "$out/win.png"
-home=(--scene Compose --seed 1 --pref current_level=9 --pref totalLevelPassed=20)
+# A new game's first home screen, the hand pointing at a material.
+shot --scene Compose --seed 1 --pref Localization_lan=English --frames 50 \
+  --screenshot "$out/home_first.png"
+# Every material already introduced, so no new-material window covers the screen.
+home=(--scene Compose --seed 1 --pref current_level=9 --pref totalLevelPassed=20
+  --pref sourceShowed=IRON.WOOD.RUBBER.ICE.BATTERY.POTION.FIRE.HOLE --pref isHandDescShowed_FIRE=1
+  --pref isHandDescShowed_DRAW=1 --pref isHandDescShowed_HIDE=1)
 shot "${home[@]}" --pref Localization_lan=English --frames 30 --screenshot "$out/home.png"
 shot "${home[@]}" --pref Localization_lan=Chinese --frames 30 --screenshot "$out/home_chinese.png"
 shot "${home[@]}" --pref Localization_lan=English --script "$scripts/open-settings.json" \

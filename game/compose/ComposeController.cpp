@@ -66,6 +66,16 @@ glm::vec3 ComposeController::slotPosition(int index) {
     return sourceCenterPos + glm::vec3(side * steps * sourceDisX, 0.0f, 0.0f);
 }
 
+glm::vec3 ComposeController::rowShift(int count) {
+    // An even row fills one more place left of the middle than right of it: shifting it by half
+    // a place centres it on the screen.
+    float sum = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        sum += slotPosition(i).x - sourceCenterPos.x;
+    }
+    return glm::vec3(count > 0 ? -sum / static_cast<float>(count) : 0.0f, 0.0f, 0.0f);
+}
+
 void ComposeController::start() {
     sources = ComposeManager::Instance().getComposeSource();
     if (LevelManager::Instance().isBonusLevel()) {
@@ -114,6 +124,8 @@ void ComposeController::showSource() {
         forced = ComposeManager::Instance().getCurrentUnlockHand();
     }
     const std::vector<std::string> shown = PrefManager::getSourceShowed();
+    const glm::vec3 shift =
+        rowShift(static_cast<int>(std::min(sources.size(), static_cast<std::size_t>(slotCount))));
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const HandSource source = sources[i];
         const std::string name = HandSourceName(source);
@@ -122,7 +134,7 @@ void ComposeController::showSource() {
             continue;
         }
         PrefManager::setSourceShowed(name);
-        const glm::vec3 position = slotPosition(static_cast<int>(i));
+        const glm::vec3 position = slotPosition(static_cast<int>(i)) + shift;
         GameObject* object = Resources::instantiate("Source/Source" + name);
         SourceUI* slot = object != nullptr ? object->getComponent<SourceUI>() : nullptr;
         if (slot == nullptr) {

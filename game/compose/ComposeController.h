@@ -72,6 +72,8 @@ public:
 
 private:
     static glm::vec3 slotPosition(int index);
+    // Added to every slot's place so that a row of `count` slots is centred.
+    static glm::vec3 rowShift(int count);
     void onFlightEnd(const Ref<SourceUI>& source);
     void onPutBack(const Ref<SourceUI>& source);
     // The slots' looks and touchability for what is chosen now.

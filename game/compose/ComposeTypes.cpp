@@ -5,10 +5,13 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EnumTable.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/compose/ComposeController.h"
 #include "game/compose/ForVideoMergeEffect.h"
 #include "game/compose/HandComposeIceAnim.h"
+#include "game/compose/PowerShelf.h"
+#include "game/compose/SourceRowIdle.h"
 #include "game/compose/SourceUI.h"
 
 namespace glintmoor {
@@ -57,6 +60,26 @@ void SourceUI::registerType(ComponentRegistry& registry) {
         .field("interactable", &SourceUI::interactable);
 }
 
+void SourceRowIdle::registerType(ComponentRegistry& registry) {
+    registry.add<SourceRowIdle>("SourceRowIdle")
+        .field("controller", &SourceRowIdle::controller)
+        .field("finger", &SourceRowIdle::finger)
+        .field("hideOnCompose", &SourceRowIdle::hideOnCompose)
+        .field("hopHeight", &SourceRowIdle::hopHeight)
+        .field("hopTime", &SourceRowIdle::hopTime)
+        .field("hopPeriod", &SourceRowIdle::hopPeriod)
+        .field("hopStagger", &SourceRowIdle::hopStagger)
+        .field("fingerLift", &SourceRowIdle::fingerLift)
+        .field("tapDepth", &SourceRowIdle::tapDepth)
+        .field("tapPeriod", &SourceRowIdle::tapPeriod);
+}
+
+void PowerShelf::registerType(ComponentRegistry& registry) {
+    registry.add<PowerShelf>("PowerShelf")
+        .field("icons", &PowerShelf::icons)
+        .field("caption", &PowerShelf::caption);
+}
+
 void ComposeTypes::registerAll(ComponentRegistry& registry) {
     // Slots name their material in content.
     if (!EnumTable<HandSource>::defined()) {
@@ -75,6 +98,8 @@ void ComposeTypes::registerAll(ComponentRegistry& registry) {
     ComposeController::registerType(registry);
     HandComposeIceAnim::registerType(registry);
     ForVideoMergeEffect::registerType(registry);
+    SourceRowIdle::registerType(registry);
+    PowerShelf::registerType(registry);
 }
 
 }  // namespace glintmoor

@@ -200,12 +200,13 @@ TEST(HeadlessDriverTest, PrefsAreWrittenBeforeTheGameStartsAndTheLevelSeesThem) 
 
 TEST(HeadlessDriverTest, AFreshGameComposesTheIceHandOnTheHomeScreenAndPlaysLevelOne) {
     TempDir dir;
-    // A fresh game offers the glove and the ice, in the middle slot and the one to its left,
-    // in either order; the home screen is up at about 2 s. The run starts 4.5 s after the
-    // composition, which follows the second pick by 1.2 s.
+    // A fresh game offers the glove and the ice, in the middle slot and the one to its left
+    // (the pair centred, half a place either side of the middle), in either order; the home
+    // screen is up at about 2 s. The run starts 4.5 s after the composition, which follows the
+    // second pick by 1.2 s.
     dir.write("pick.json", R"({"space": "plane", "touches": [
-        {"time": 3.0, "down": [0, -6.24]}, {"time": 3.1, "up": true},
-        {"time": 3.4, "down": [-1.53, -6.24]}, {"time": 3.5, "up": true}]})");
+        {"time": 3.0, "down": [0.765, -6.24]}, {"time": 3.1, "up": true},
+        {"time": 3.4, "down": [-0.765, -6.24]}, {"time": 3.5, "up": true}]})");
     ProgramRun run =
         runProgram({"--headless", "--script", dir.path() + "/pick.json", "--frames", "660"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;

@@ -8,10 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/compose/ComposeController.h"
 #include "game/compose/ComposeManager.h"
 #include "game/compose/HandComposeIceAnim.h"
+#include "game/compose/PowerShelf.h"
+#include "game/compose/SourceRowIdle.h"
 #include "game/compose/SourceUI.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
@@ -19,6 +22,7 @@
 #include "game/core/SceneQuery.h"
 #include "game/hands/beams/Hovl_Laser2_new.h"
 #include "game/ui/dialogs/DialogController.h"
+#include "game/ui/localization/LocalizationManager.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {
@@ -74,10 +78,11 @@ TEST_F(ComposeControllerTest, AFreshGameOffersGloveAndIceInTheMiddleAndLeftSlots
     std::vector<HandSource> got = offered();
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<HandSource>{HandSource::RUBBER, HandSource::ICE}));
+    // The middle slot and the one left of it, the pair shifted by half a place to sit centred.
+    const glm::vec3 half(ComposeController::sourceDisX / 2, 0, 0);
     const glm::vec3 middle = ComposeController::sourceCenterPos;
-    EXPECT_EQ(controller->allSourceUI[0]->transform().position(), middle);
-    EXPECT_EQ(controller->allSourceUI[1]->transform().position(),
-              middle - glm::vec3(ComposeController::sourceDisX, 0, 0));
+    EXPECT_EQ(controller->allSourceUI[0]->transform().position(), middle + half);
+    EXPECT_EQ(controller->allSourceUI[1]->transform().position(), middle - half);
     for (const Ref<SourceUI>& s : controller->allSourceUI) {
         EXPECT_FALSE(s->newFlag->activeSelf()) << "both were shown before the first visit";
         EXPECT_FALSE(s->forbidden);
@@ -288,6 +293,109 @@ TEST_F(ComposeControllerTest, TheShownHandSpinsOnceThenShootsAtTheLaserEnd) {
     EXPECT_GT(glm::dot(shown->transform().forward(), toEnd), 0.999f);
     ASSERT_TRUE(hand->audioSource);
     EXPECT_TRUE(hand->audioSource->loop);
+}
+
+TEST_F(ComposeControllerTest, RowsOfAnyLengthSitCentredAPlaceApart) {
+    farAlong();
+    open();
+    const std::size_t n = controller->allSourceUI.size();
+    ASSERT_GE(n, 4u);
+    std::vector<float> xs;
+    for (const Ref<SourceUI>& s : controller->allSourceUI) {
+        xs.push_back(s->transform().position().x);
+        EXPECT_EQ(s->transform().position().y, ComposeController::sourceCenterPos.y);
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_NEAR(xs.front() + xs.back(), 2 * ComposeController::sourceCenterPos.x, 1e-4f);
+    for (std::size_t i = 1; i < n; ++i) {
+        EXPECT_NEAR(xs[i] - xs[i - 1], ComposeController::sourceDisX, 1e-4f);
+    }
+}
+
+// The row's looks on a game's first visit: a hand points at what to touch, the slots hop in
+// turn, and the name label and the hand keep out of a flying slot's way.
+TEST_F(ComposeControllerTest, OnAFirstVisitAHandPointsTheWayAndNothingCoversAFlyingSlot) {
+    open();
+    auto* row = SceneQuery::findObjectOfType<SourceRowIdle>();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->finger);
+    frames(1);
+    SourceUI* first = row->pointedSlot();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(row->finger->activeSelf());
+    EXPECT_NEAR(row->finger->transform().position().x, first->transform().position().x, 1e-4f);
+    EXPECT_GT(row->finger->transform().position().y, first->transform().position().y);
+
+    // Each waiting slot hops, the two at different moments.
+    std::vector<float> highest(2, 0.0f);
+    std::vector<int> when(2, 0);
+    for (int f = 0; f < 160; ++f) {
+        frames(1);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const float y =
+                controller->allSourceUI[i]->contentEnable->transform().localPosition().y;
+            if (y > highest[i]) {
+                highest[i] = y;
+                when[i] = f;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(highest[i], row->hopHeight, 0.02f) << i;
+        EXPECT_EQ(controller->allSourceUI[i]->transform().position(),
+                  controller->allSourceUI[i]->initPos)
+            << "the look hops, the slot and its collider stay";
+    }
+    EXPECT_NE(when[0], when[1]);
+
+    first->onMouseDown();
+    frames(3);
+    EXPECT_FALSE(row->finger->activeSelf()) << "no hand while a slot flies";
+    seconds(0.25f);
+    EXPECT_EQ(label(), ComposeManager::Instance().getSourceDesc(first->source));
+    EXPECT_GT(controller->contentTxt->color.a, 0.0f);
+    SourceUI* second = row->pointedSlot();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "then it points at the partner";
+    EXPECT_TRUE(row->finger->activeSelf());
+
+    second->onMouseDown();
+    frames(3);
+    EXPECT_EQ(controller->contentTxt->color.a, 0.0f) << "the label is hidden while it flies past";
+    seconds(0.25f);
+    EXPECT_GT(controller->contentTxt->color.a, 0.0f);
+    EXPECT_FALSE(row->finger->activeSelf());
+    for (const Ref<GameObject>& gone : row->hideOnCompose) {
+        ASSERT_TRUE(gone);
+        EXPECT_FALSE(gone->activeSelf()) << gone->name() << " is for choosing only";
+    }
+}
+
+TEST_F(ComposeControllerTest, OnceALevelIsWonNoHandPoints) {
+    PrefManager::setTotalLevelPassed(1);
+    open();
+    auto* row = SceneQuery::findObjectOfType<SourceRowIdle>();
+    ASSERT_NE(row, nullptr);
+    seconds(0.5f);
+    EXPECT_EQ(row->pointedSlot(), nullptr);
+    EXPECT_FALSE(row->finger->activeSelf());
+}
+
+TEST_F(ComposeControllerTest, TheShelfShowsThePowersMetInColourAndCountsThem) {
+    LocalizationManager::Instance().setLanguage("English");
+    PrefManager::setHandDescShowed("FIRE");
+    open();
+    auto* shelf = SceneQuery::findObjectOfType<PowerShelf>();
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_EQ(shelf->icons.size(), 5u);
+    for (const Ref<Image>& icon : shelf->icons) {
+        const std::string type = icon->gameObject().name();
+        const bool met = type == "ICE" || type == "FIRE";
+        EXPECT_EQ(icon->color == glm::vec4(1.0f), met) << type;
+    }
+    EXPECT_EQ(shelf->caption->text, "Your powers 2/5");
+    LocalizationManager::Instance().setLanguage("Chinese");
+    EXPECT_EQ(shelf->caption->text, "我的超能力 2/5") << "the count follows the language";
 }
 
 }  // namespace
