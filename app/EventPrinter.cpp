@@ -91,7 +91,7 @@ void EventPrinter::attach(Engine& engine) {
             }
             emit(event, std::move(fields));
         });
-    DialogController::onAnyDialogShown.add(
+    DialogController::onAnyDialogShown().add(
         funsig<Dialog*, DialogShow>::fromLambda(this, [this](Dialog* dialog, DialogShow option) {
             emit("dialogShown", {{"type", DialogTypeName(dialog->dialogType)},
                                  {"option", DialogShowName(option)}});
@@ -102,7 +102,7 @@ void EventPrinter::detach() {
     if (engine_ == nullptr) {
         return;
     }
-    DialogController::onAnyDialogShown.remove(
+    DialogController::onAnyDialogShown().remove(
         funsig<Dialog*, DialogShow>::fromLambda(this, [](Dialog*, DialogShow) {}));
     if (auto* analytics = engine_->findService<AnalyticsLog>()) {
         analytics->removeListener(analyticsListener_);

@@ -5,6 +5,20 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+
+namespace {
+
+// A test that runs the program in this process (the headless driver, the window) leaves the
+// settings its run set for itself ("net.offline" for a recorded run), as a process would until
+// it ends: each test ends as that process would.
+class RunSettingsEnd : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        glintmoor::Settings::instance().reload();
+    }
+};
+
+}  // namespace
 
 // Every test binary run gets a data directory of its own, so no test ever touches a player's
 // saved game, and tests stay quiet unless a log line is asked for.
@@ -18,6 +32,7 @@ int main(int argc, char** argv) {
     if (std::getenv("GLINTMOOR_TEST_LOG") == nullptr) {
         glintmoor::Log::setEchoToStderr(false);
     }
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RunSettingsEnd);
     int result = RUN_ALL_TESTS();
     std::error_code ec;
     std::filesystem::remove_all(base, ec);

@@ -2,11 +2,12 @@
 
 #include <cassert>
 
+#include "engine/core/Engine.h"
+
 namespace glintmoor {
 
 RemoteSettingsSwitch& RemoteSettingsSwitch::instance() {
-    static RemoteSettingsSwitch service;
-    return service;
+    return Engine::current().service<RemoteSettingsSwitch>();
 }
 
 bool RemoteSettingsSwitch::getBool(const std::string& key, bool fallback) const {

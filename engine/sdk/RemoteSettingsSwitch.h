@@ -7,18 +7,22 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EngineService.h"
 #include "engine/core/ListenerList.h"
 
 namespace glintmoor {
 
 // Stand-in for the platform's own remote-settings service: a few boolean keys that the service
 // delivers, and a notification each time it has fetched them. There is no server behind it;
-// tests and the debug tools set the values and announce the fetch. Main thread only.
-class RemoteSettingsSwitch {
+// tests and the debug tools set the values and announce the fetch. One per engine. Main thread
+// only.
+class RemoteSettingsSwitch : public EngineService {
 public:
     using FetchedListener = ListenerList<>::Listener;
 
     static RemoteSettingsSwitch& instance();
+
+    RemoteSettingsSwitch() = default;
 
     RemoteSettingsSwitch(const RemoteSettingsSwitch&) = delete;
     RemoteSettingsSwitch& operator=(const RemoteSettingsSwitch&) = delete;
@@ -35,8 +39,6 @@ public:
     void notifyFetched();
 
 private:
-    RemoteSettingsSwitch() = default;
-
     std::map<std::string, bool> values_;
     ListenerList<> listeners_;
 };

@@ -40,7 +40,7 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
 // A fresh dialog of `type`, or null when the controller has no template for it: the screen then
 // goes on without it.
 Dialog* dialogFor(DialogType type) {
-    DialogController* dialogs = DialogController::instance;
+    DialogController* dialogs = DialogController::instance();
     if (dialogs == nullptr) {
         return nullptr;
     }
@@ -81,7 +81,7 @@ void ComposeController::start() {
     if (LevelManager::Instance().isBonusLevel()) {
         if (Dialog* offer = dialogFor(DialogType::bonus)) {
             // Declining the offer lays out the row through checkSourceDialog().
-            DialogController::instance->ShowDialog(offer, DialogShow::OVER_CURRENT);
+            DialogController::instance()->ShowDialog(offer, DialogShow::OVER_CURRENT);
             return;
         }
         Log::error(
@@ -112,7 +112,7 @@ void ComposeController::checkSourceDialog() {
     }
     // The row comes once the introduction has closed.
     dialog->onDialogCompleteClosed.add(funsig<>::bind(this, &ComposeController::showSource));
-    DialogController::instance->ShowDialog(dialog, DialogShow::OVER_CURRENT);
+    DialogController::instance()->ShowDialog(dialog, DialogShow::OVER_CURRENT);
 }
 
 void ComposeController::showSource() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "game/core/GameSession.h"
 #include "game/core/PrefManager.h"
 #include "game/ui/localization/LocalizationManager.h"
 
@@ -20,12 +21,7 @@ std::string lookUp(const std::string& key) {
 }  // namespace
 
 ComposeManager& ComposeManager::Instance() {
-    static ComposeManager instance = [] {
-        ComposeManager manager;
-        manager.init();
-        return manager;
-    }();
-    return instance;
+    return GameSession::current().part<ComposeManager>([](ComposeManager& m) { m.init(); });
 }
 
 ComposeManager::ComposeManager() {

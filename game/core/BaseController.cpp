@@ -2,18 +2,21 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "game/core/GameSession.h"
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
 
-Ref<GameObject> BaseController::dontDestroyInstance;
+Ref<GameObject>& BaseController::dontDestroyInstance() {
+    return GameSession::current().persistentObject;
+}
 
 void BaseController::awake() {
-    if (!dontDestroyInstance) {
+    if (!dontDestroyInstance()) {
         if (DontDestroy.empty()) {
             Log::error("vrd " + gameObject().name() + ": no persistent object template is set");
         } else {
-            dontDestroyInstance = Resources::instantiate(DontDestroy.path);
+            dontDestroyInstance() = Resources::instantiate(DontDestroy.path);
         }
     }
     if (enableMusic) {

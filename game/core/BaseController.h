@@ -17,8 +17,9 @@ public:
 
     // Template of the persistent object that survives scene loads.
     ResourcePath DontDestroy;
-    // The one instance of that object, created by the first controller of the process.
-    static Ref<GameObject> dontDestroyInstance;
+    // The one instance of that object, created by the first controller of the game (the
+    // session's).
+    static Ref<GameObject>& dontDestroyInstance();
     bool enableMusic = true;
 
     void awake() override;

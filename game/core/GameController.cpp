@@ -8,6 +8,7 @@
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "engine/ui/Image.h"
 #include "game/compose/HandType.h"
+#include "game/core/GameSession.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
@@ -29,8 +30,6 @@ namespace glintmoor {
 namespace {
 
 using Status = ProgressionAnalyticsSdk::ProgressionStatus;
-
-GameController* gCurrent = nullptr;
 
 std::string activeSceneName() {
     return Engine::current().scenes().activeScene().name();
@@ -56,14 +55,17 @@ funsig<Hand*> selectListener(GameController* self) {
 
 }  // namespace
 
-int GameController::totalBonusCoinCount = 0;
+int& GameController::totalBonusCoinCount() {
+    return GameSession::current().totalBonusCoinCount;
+}
 
 GameController* GameController::current() {
-    return gCurrent;
+    GameSession* session = GameSession::find();
+    return session != nullptr ? session->live<GameController>() : nullptr;
 }
 
 void GameController::awake() {
-    gCurrent = this;
+    GameSession::current().setLive(this);
     BaseController::awake();
     AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
     MessageManager::instance().Subscribe(MessageManager::Event::HAND_SELECT, selectListener(this));
@@ -75,9 +77,7 @@ void GameController::onDestroy() {
     }
     MessageManager::instance().Unsubscribe(MessageManager::Event::HAND_SELECT,
                                            selectListener(this));
-    if (gCurrent == this) {
-        gCurrent = nullptr;
-    }
+    GameSession::clearLive(this);
 }
 
 void GameController::start() {
@@ -246,7 +246,7 @@ void GameController::onWin() {
     isOver = true;
     report("Level_Complete", "CompleteBySence", Status::Complete);
     PrefManager::addTotalLevelPassed(1);
-    totalBonusCoinCount += bonusCoinCount;
+    totalBonusCoinCount() += bonusCoinCount;
 
     LevelManager& levels = LevelManager::Instance();
     if (!activeSceneName().starts_with("ABonus")) {
@@ -257,15 +257,15 @@ void GameController::onWin() {
             return;
         }
     }
-    if (DialogController* dialogs = DialogController::instance) {
+    if (DialogController* dialogs = DialogController::instance()) {
         if (auto* win = dynamic_cast<DialogWin*>(dialogs->GetDialog(DialogType::Win, ""))) {
-            win->bonusCoinCount = totalBonusCoinCount;
+            win->bonusCoinCount = totalBonusCoinCount();
             dialogs->ShowDialog(win, DialogShow::OVER_CURRENT);
         }
     } else {
         Log::error("vrd GameController.onWin: no dialog controller to show the win dialog");
     }
-    totalBonusCoinCount = 0;
+    totalBonusCoinCount() = 0;
     AnalyticsImp::zhuce();
 }
 
@@ -275,7 +275,7 @@ void GameController::onFail() {
     }
     isOver = true;
     report("Level_Fail", "FailedBySence", Status::Fail);
-    if (DialogController* dialogs = DialogController::instance) {
+    if (DialogController* dialogs = DialogController::instance()) {
         dialogs->ShowDialog(DialogType::Fail, DialogShow::OVER_CURRENT, "");
     } else {
         Log::error("vrd GameController.onFail: no dialog controller to show the fail dialog");
@@ -290,8 +290,8 @@ void GameController::onReplay() {
     }
     std::string level = activeSceneName();
     ProgressionAnalyticsSdk::instance().addDesignEvent("RetryBySence", {{"level", level}}, false);
-    if (SceneAnimCoverManager2::Instance != nullptr) {
-        SceneAnimCoverManager2::Instance->LoadScene(level);
+    if (SceneAnimCoverManager2::Instance() != nullptr) {
+        SceneAnimCoverManager2::Instance()->LoadScene(level);
     } else {
         Log::error("vrd GameController.onReplay: no light cover; reloading " + level +
                    " without it");

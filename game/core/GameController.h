@@ -34,7 +34,8 @@ public:
     ResourcePath levelReady;
     bool interactable = true;
     int bonusCoinCount = 0;
-    static int totalBonusCoinCount;
+    // The run's bonus coins so far (the session's).
+    static int& totalBonusCoinCount();
     Ref<Hand> hand;
     bool isOver = false;
     bool isGuideLevel1 = false;

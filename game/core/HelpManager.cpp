@@ -1,10 +1,13 @@
 #include "game/core/HelpManager.h"
 
 #include "engine/sdk/RemoteSettingsSwitch.h"
+#include "game/core/GameSession.h"
 
 namespace glintmoor {
 
-bool HelpManager::adsEnabled = true;
+bool& HelpManager::adsEnabled() {
+    return GameSession::current().adsEnabled;
+}
 
 void HelpManager::awake() {
     readAdsSwitch();
@@ -20,7 +23,7 @@ void HelpManager::onDestroy() {
 }
 
 void HelpManager::readAdsSwitch() {
-    adsEnabled = RemoteSettingsSwitch::instance().getBool("ads", true);
+    adsEnabled() = RemoteSettingsSwitch::instance().getBool("ads", true);
 }
 
 }  // namespace glintmoor

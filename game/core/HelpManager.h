@@ -10,8 +10,8 @@ namespace glintmoor {
 // switch that can turn every interstitial, rewarded video and banner off from the server.
 class HelpManager : public Component {
 public:
-    // On until the service says otherwise.
-    static bool adsEnabled;
+    // The session's copy of the switch: on until the service says otherwise.
+    static bool& adsEnabled();
 
     void awake() override;
     void onDestroy() override;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "game/core/GameSession.h"
 #include "game/core/LevelData.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"
@@ -103,10 +104,7 @@ int wrap(std::int64_t k, std::size_t size) {
 }  // namespace
 
 LevelManager& LevelManager::Instance() {
-    static LevelManager instance;
-    static const bool built = instance.init();
-    (void)built;
-    return instance;
+    return GameSession::current().part<LevelManager>([](LevelManager& m) { m.init(); });
 }
 
 bool LevelManager::init() {
@@ -192,12 +190,12 @@ bool LevelManager::isBonusLevel() const {
 }
 
 void LevelManager::loadScene(const std::string& sceneName, bool bigCover) {
-    if (bigCover && SceneAnimCoverManager::Instance != nullptr) {
-        SceneAnimCoverManager::Instance->LoadScene(sceneName);
+    if (bigCover && SceneAnimCoverManager::Instance() != nullptr) {
+        SceneAnimCoverManager::Instance()->LoadScene(sceneName);
         return;
     }
-    if (!bigCover && SceneAnimCoverManager2::Instance != nullptr) {
-        SceneAnimCoverManager2::Instance->LoadScene(sceneName);
+    if (!bigCover && SceneAnimCoverManager2::Instance() != nullptr) {
+        SceneAnimCoverManager2::Instance()->LoadScene(sceneName);
         return;
     }
     // Every scene that starts a level holds the persistent object with both covers; without

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/core/GameSession.h"
 
 #if __has_include(<cxxabi.h>)
 #include <cxxabi.h>
@@ -59,8 +60,7 @@ std::string signatureName(std::type_index signature) {
 }  // namespace
 
 MessageManager& MessageManager::instance() {
-    static MessageManager manager;
-    return manager;
+    return GameSession::current().part<MessageManager>();
 }
 
 MessageManager::MessageManager() : _msgMap(slotCount) {}

@@ -42,7 +42,9 @@ public:
         std::optional<R> value;  // the last callback's result; set exactly when result is Ok
     };
 
+    // The session's.
     static MessageManager& instance();
+    MessageManager();
 
     MessageManager(const MessageManager&) = delete;
     MessageManager& operator=(const MessageManager&) = delete;
@@ -120,8 +122,6 @@ private:
     // holds the old one runs exactly the callbacks of its start, even if they unsubscribe
     // themselves, and none is destroyed while it runs.
     using Slot = std::shared_ptr<const Listeners>;
-
-    MessageManager();
 
     template <class Callback>
     static std::optional<Listener> wrap(Callback listener) {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/JsonReader.h"
 #include "engine/data/Resources.h"
+#include "game/core/GameSession.h"
 #include "game/services/remote/FileHelper.h"
 #include "game/services/remote/PathHelper.h"
 
@@ -17,8 +18,7 @@ namespace {
 using Json = nlohmann::json;
 
 std::shared_ptr<RemoteConfig>& current() {
-    static std::shared_ptr<RemoteConfig> config;
-    return config;
+    return GameSession::current().remoteConfig;
 }
 
 bool reject(const std::string& member, const std::string& reason) {

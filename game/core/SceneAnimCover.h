@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/core/GameSession.h"
 #include "game/ui/dialogs/DialogController.h"
 
 namespace glintmoor {
@@ -29,8 +30,9 @@ public:
     static constexpr const char* openRoutine = "open";
     static constexpr const char* checkRoutine = "checkLoad";
 
-    // Set when the component is created, cleared when it is destroyed.
-    static Self* Instance;
+    // The session's live cover of this kind, or null: set when the component is created, cleared
+    // when it is destroyed.
+    static Self* Instance() { return GameSession::findLive<Self>(); }
 
     Ref<Animator> coverAnim;
     std::string sceneName;
@@ -43,7 +45,7 @@ public:
     }
 
     void awake() override {
-        Instance = static_cast<Self*>(this);
+        GameSession::current().setLive(static_cast<Self*>(this));
         if (!coverAnim) {
             coverAnim = gameObject().template getComponent<Animator>();
         }
@@ -53,9 +55,7 @@ public:
 
     void onDestroy() override {
         Engine::current().scenes().removeSceneLoadedListener(sceneLoadedListener_);
-        if (Instance == this) {
-            Instance = nullptr;
-        }
+        GameSession::clearLive(static_cast<Self*>(this));
     }
 
     void onAnimationEvent(const std::string& function) override {
@@ -76,7 +76,7 @@ public:
     }
 
     void onFadeOutEnd() {
-        if (DialogController* dialogs = DialogController::instance) {
+        if (DialogController* dialogs = DialogController::instance()) {
             dialogs->closeAll();
         }
         fadeIn();
@@ -123,8 +123,5 @@ private:
 
     std::size_t sceneLoadedListener_ = 0;
 };
-
-template <class Self>
-Self* SceneAnimCover<Self>::Instance = nullptr;
 
 }  // namespace glintmoor

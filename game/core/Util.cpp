@@ -12,6 +12,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "game/core/GameSession.h"
 
 namespace glintmoor {
 namespace {
@@ -42,7 +43,9 @@ bool isSpace(char c) {
 
 }  // namespace
 
-Rect Util::rect;
+Rect& Util::rect() {
+    return GameSession::current().cameraRect;
+}
 
 int Util::GetCurrentTimeUtc() {
     return truncateToward0<int>(Clock::nowUtcSeconds());
@@ -140,16 +143,17 @@ Rect Util::getCameraRect(float widthOffset, float heightOffset) {
     Camera* camera = Camera::main();
     if (camera == nullptr) {
         Log::error("vrd Util.getCameraRect: no main camera; keeping the last rectangle");
-        return rect;
+        return rect();
     }
     glm::vec3 lowerLeft = camera->screenToWorldPoint(glm::vec3(0.0f, 0.0f, 0.0f));
     glm::vec3 upperRight = camera->screenToWorldPoint(
         glm::vec3(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), 0.0f));
-    rect.x = lowerLeft.x - widthOffset;
-    rect.y = lowerLeft.y - heightOffset;
-    rect.width = upperRight.x + widthOffset - rect.x;
-    rect.height = upperRight.y + heightOffset - rect.y;
-    return rect;
+    Rect& r = rect();
+    r.x = lowerLeft.x - widthOffset;
+    r.y = lowerLeft.y - heightOffset;
+    r.width = upperRight.x + widthOffset - r.x;
+    r.height = upperRight.y + heightOffset - r.y;
+    return r;
 }
 
 glm::vec3 Util::getTouchPos(float depth) {

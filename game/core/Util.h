@@ -18,8 +18,8 @@ class Image;
 // local clock: Unix time shifted by the UTC offset, so "days" roll over at local midnight.
 class Util {
 public:
-    // The result buffer of getCameraRect, also what it returns when there is no camera.
-    static Rect rect;
+    // The session's result buffer of getCameraRect, also what it returns when there is no camera.
+    static Rect& rect();
 
     static int GetCurrentTimeUtc();
     static int GetCurrentTime();

@@ -6,10 +6,19 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "game/core/GameController.h"
+#include "game/core/GameSession.h"
 #include "game/level_objects/Lock.h"
 #include "game/level_objects/TagLayer.h"
 
 namespace glintmoor {
+namespace {
+
+// A session part of its own type: the missing anchor is said once a game.
+struct NoAnchorTold {
+    bool told = false;
+};
+
+}  // namespace
 
 int HandRay::layerMask() {
     return ~LayerMask::getMask({TagLayer::LAYER_MONEY});
@@ -18,7 +27,7 @@ int HandRay::layerMask() {
 bool HandRay::cast(const GameObject* shootAnchor, RaycastHit& hit) {
     if (shootAnchor == nullptr) {
         // Content fault; said once, not on every frame of a drag.
-        static bool told = false;
+        bool& told = GameSession::current().part<NoAnchorTold>().told;
         if (!told) {
             told = true;
             Log::error("vrd HandRay: a pointing hand has no shoot anchor; it casts nothing");

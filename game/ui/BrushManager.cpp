@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "game/core/GameSession.h"
 #include "game/core/PrefManager.h"
 
 namespace glintmoor {
@@ -38,13 +39,7 @@ bool contains(const std::vector<std::string>& list, const std::string& id) {
 }  // namespace
 
 BrushManager& BrushManager::Instance() {
-    static BrushManager instance;
-    static const bool initialised = [] {
-        instance.init();
-        return true;
-    }();
-    (void)initialised;
-    return instance;
+    return GameSession::current().part<BrushManager>([](BrushManager& m) { m.init(); });
 }
 
 void BrushManager::init() {

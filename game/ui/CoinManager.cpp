@@ -3,21 +3,22 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "game/core/GameSession.h"
 #include "game/core/PrefManager.h"
 #include "game/core/Vibration.h"
 
 namespace glintmoor {
 
-CoinManager* CoinManager::Instance = nullptr;
+CoinManager* CoinManager::Instance() {
+    return GameSession::findLive<CoinManager>();
+}
 
 void CoinManager::awake() {
-    Instance = this;
+    GameSession::current().setLive(this);
 }
 
 void CoinManager::onDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    GameSession::clearLive(this);
 }
 
 void CoinManager::addCoin(int addCoinCount, std::function<void()> callback) {

@@ -24,8 +24,9 @@ public:
 
     static void registerType(ComponentRegistry& registry);
 
-    // Set when the component is created, cleared when it is destroyed.
-    static CoinManager* Instance;
+    // The session's live payer, or null: set when the component is created, cleared when it is
+    // destroyed.
+    static CoinManager* Instance();
 
     // The coin-fly effect, inactive while no payout runs; an Animator on it replays its
     // "Fly" state with every payout.

@@ -60,8 +60,8 @@ std::string FreeGift::FormatTimeToStr(int time) {
 }
 
 void FreeGift::claimFreeGift() {
-    if (CoinManager::Instance != nullptr) {
-        CoinManager::Instance->addCoin(freeGiftCoinCount);
+    if (CoinManager::Instance() != nullptr) {
+        CoinManager::Instance()->addCoin(freeGiftCoinCount);
     } else {
         Log::error("vrd FreeGift: no coin manager; paying the gift without the effect");
         PrefManager::setcoin(PrefManager::getcoin() + freeGiftCoinCount);
@@ -70,9 +70,9 @@ void FreeGift::claimFreeGift() {
     startRoutine("updateFreeGiftStatus", updateFreeGiftStatus());
     if (!PrefManager::isFreeGiftFirstClaimed()) {
         PrefManager::setFreeGiftFirstClaimed();
-        if (DialogController::instance != nullptr) {
-            DialogController::instance->ShowDialog(DialogType::notificationTip,
-                                                   DialogShow::OVER_CURRENT, "");
+        if (DialogController::instance() != nullptr) {
+            DialogController::instance()->ShowDialog(DialogType::notificationTip,
+                                                     DialogShow::OVER_CURRENT, "");
         } else {
             Log::error("vrd FreeGift: no dialog controller to ask about the reminder");
         }

@@ -131,7 +131,6 @@ std::uint64_t replayAndHash(const Pinned& level, std::size_t& bodies, std::strin
     FreshSave save;
     ContentLoader::clearCache();
     Input::reset();
-    RemoteConfig::setInstance(std::make_shared<RemoteConfig>());
     const std::string script = std::string(GLINTMOOR_SOURCE_CONTENT_DIR) + "/LevelSolutions/" +
                                level.scene + "_" + level.hand + ".json";
     std::string error;

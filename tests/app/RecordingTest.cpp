@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "tests/app/DrawnRun.h"
 #include "tests/app/ProgramRunner.h"
+#include "tests/game/core/GameTestSupport.h"
 
 namespace glintmoor {
 namespace {
@@ -64,11 +66,18 @@ void pushFinger(Uint32 type, glm::vec2 plane) {
 // first level plays as a level's solution, with nothing edited.
 TEST(RecordingTest, APlayInTheWindowReplaysHeadlessToTheSameLines) {
     DrawnRun drawn;
+    // The window run's environment for this test only: the tests after it go on line.
+    std::list<ScopedEnv> environment;
     for (const std::string& entry : drawn.env()) {
         const std::size_t equals = entry.find('=');
-        setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+        environment.emplace_back(entry.substr(0, equals).c_str(), entry.substr(equals + 1));
     }
-    setenv("GLINTMOOR_DATA_DIR", drawn.file("data").c_str(), 1);
+    environment.emplace_back("GLINTMOOR_DATA_DIR", drawn.file("data"));
+    // The saved game opens in the run's data folder, and in the next test's folder after it.
+    struct SaveReopens {
+        SaveReopens() { KeyValueStore::resetShared(); }
+        ~SaveReopens() { KeyValueStore::resetShared(); }
+    } saveReopens;
     const std::string recording = drawn.file("play.json");
     const std::string cut = drawn.file("cut.json");
     constexpr int kFrames = 900;

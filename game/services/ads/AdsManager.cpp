@@ -12,6 +12,7 @@
 #include "engine/sdk/AppAnalyticsSdk.h"
 #include "engine/sdk/AttributionSdk.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
+#include "game/core/GameSession.h"
 #include "game/core/HelpManager.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"
@@ -28,16 +29,19 @@ float settingSeconds(const char* key, float fallback) {
 
 }  // namespace
 
-AdsManager* AdsManager::instance_ = nullptr;
+AdsManager* AdsManager::existing() {
+    return GameSession::findLive<AdsManager>();
+}
 
 AdsManager& AdsManager::Instance() {
-    if (instance_ == nullptr) {
+    if (existing() == nullptr) {
         GameObject* object = GameObject::create("AdsManager");
         Engine::current().scenes().dontDestroyOnLoad(*object);
         object->addComponent<AdsManager>();
     }
-    assert(instance_ != nullptr && "the AdsManager object must be active");
-    return *instance_;
+    AdsManager* live = GameSession::findLive<AdsManager>();
+    assert(live != nullptr && "the AdsManager object must be active");
+    return *live;
 }
 
 template <class F>
@@ -51,7 +55,7 @@ void AdsManager::onMain(F action) {
 }
 
 void AdsManager::awake() {
-    instance_ = this;
+    GameSession::current().setLive(this);
     AdsControllerBase& c = AdsControllerBase::getAdsController();
     adsController = &c;
     c.onInterstitialClosed.add(funsig<>::bind(this, &AdsManager::onInterstitialClose1));
@@ -79,9 +83,7 @@ void AdsManager::onDestroy() {
         c->onRewardVideoShowFailed.remove(
             funsig<>::bind(this, &AdsManager::onRewardVideoShowFailed1));
     }
-    if (instance_ == this) {
-        instance_ = nullptr;
-    }
+    GameSession::clearLive(this);
 }
 
 void AdsManager::check() {
@@ -99,12 +101,12 @@ void AdsManager::check() {
 
 bool AdsManager::isRewardVideoReady() const {
     AdsControllerBase* c = adsController.get();
-    return RemoteConfig::Instance()->is_rewardvideo_open != 0 && HelpManager::adsEnabled &&
+    return RemoteConfig::Instance()->is_rewardvideo_open != 0 && HelpManager::adsEnabled() &&
            c != nullptr && c->isRewardVideoReady();
 }
 
 void AdsManager::loadRewardVideo() {
-    if (RemoteConfig::Instance()->is_rewardvideo_open != 0 && HelpManager::adsEnabled &&
+    if (RemoteConfig::Instance()->is_rewardvideo_open != 0 && HelpManager::adsEnabled() &&
         !isRewardVideoReady()) {
         adsController->loadRewardedVideo();
     }
@@ -135,13 +137,13 @@ bool AdsManager::showRewardVideo(const std::string& from) {
 
 bool AdsManager::isInterstitialReady() const {
     AdsControllerBase* c = adsController.get();
-    return HelpManager::adsEnabled && RemoteConfig::Instance()->is_interstitial_open != 0 &&
+    return HelpManager::adsEnabled() && RemoteConfig::Instance()->is_interstitial_open != 0 &&
            c != nullptr && c->isInterstitialReady();
 }
 
 void AdsManager::loadInterstitial() {
     auto config = RemoteConfig::Instance();
-    if (config->is_interstitial_open == 0 || !HelpManager::adsEnabled || isInterstitialReady()) {
+    if (config->is_interstitial_open == 0 || !HelpManager::adsEnabled() || isInterstitialReady()) {
         return;
     }
     if (PrefManager::getCurrentLevel() < config->interstitial_level_show - 1) {
@@ -154,7 +156,7 @@ void AdsManager::loadInterstitial() {
 bool AdsManager::showInterstitial(const std::string& from) {
     Log::error("vrd AdsManager.showInterstitial(" + from + ")");
     auto config = RemoteConfig::Instance();
-    if (config->is_interstitial_open == 0 || !HelpManager::adsEnabled) {
+    if (config->is_interstitial_open == 0 || !HelpManager::adsEnabled()) {
         return false;
     }
     if (PrefManager::getCurrentLevel() < config->interstitial_level_show) {
@@ -188,7 +190,7 @@ void AdsManager::realShowInterstitial(const std::string& from) {
 
 bool AdsManager::isbannerEnabled() const {
     auto config = RemoteConfig::Instance();
-    return config->is_banner_open != 0 && HelpManager::adsEnabled &&
+    return config->is_banner_open != 0 && HelpManager::adsEnabled() &&
            PrefManager::getCurrentLevel() >= config->banner_show_level - 1;
 }
 

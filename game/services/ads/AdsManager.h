@@ -24,7 +24,7 @@ public:
     // Creates the surviving "AdsManager" object on first use.
     static AdsManager& Instance();
     // The manager if it has been created, for code that must not create it (teardown).
-    static AdsManager* existing() { return instance_; }
+    static AdsManager* existing();
 
     static constexpr int bannerAdaptHeight = 160;
     static constexpr const char* adsShowEvent2Key = "adsShowEvent2";
@@ -106,7 +106,6 @@ private:
     template <class F>
     void onMain(F action);
 
-    static AdsManager* instance_;
     Covering covering_ = Covering::None;
     Timer closeTimeout_;
     // A rewarded video that closed before its reward: the reward may still follow for a moment.

@@ -10,6 +10,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/sdk/AdMediationSdk.h"
 #include "engine/sdk/NetworkReachability.h"
+#include "game/core/GameSession.h"
 
 namespace glintmoor {
 namespace {
@@ -31,20 +32,23 @@ void logOnMain(Log::Level level, std::string message) {
 
 }  // namespace
 
-MaxAdsController* MaxAdsController::instance_ = nullptr;
+MaxAdsController* MaxAdsController::existing() {
+    return GameSession::findLive<MaxAdsController>();
+}
 
 MaxAdsController& MaxAdsController::instance() {
-    if (instance_ == nullptr) {
+    if (existing() == nullptr) {
         GameObject* object = GameObject::create("MaxAdsController");
         Engine::current().scenes().dontDestroyOnLoad(*object);
         object->addComponent<MaxAdsController>();
     }
-    assert(instance_ != nullptr && "the MaxAdsController object must be active");
-    return *instance_;
+    MaxAdsController* live = GameSession::findLive<MaxAdsController>();
+    assert(live != nullptr && "the MaxAdsController object must be active");
+    return *live;
 }
 
 void MaxAdsController::awake() {
-    instance_ = this;
+    GameSession::current().setLive(this);
     const Settings& s = Settings::instance();
     videoID = s.getString("ads.videoID");
     interstitialID = s.getString("ads.interstitialID");
@@ -59,9 +63,7 @@ void MaxAdsController::onDestroy() {
             sdk->setListeners({});
         }
     }
-    if (instance_ == this) {
-        instance_ = nullptr;
-    }
+    GameSession::clearLive(this);
 }
 
 bool MaxAdsController::showInterstitial() {

@@ -20,7 +20,7 @@ public:
 
     // Creates the surviving "MaxAdsController" object on first use.
     static MaxAdsController& instance();
-    static MaxAdsController* existing() { return instance_; }
+    static MaxAdsController* existing();
 
     std::string videoID;
     std::string interstitialID;
@@ -54,7 +54,6 @@ public:
 private:
     void registerHandlers();
 
-    static MaxAdsController* instance_;
     Timer retryInterstitial_;
     Timer retryRewardVideo_;
 };

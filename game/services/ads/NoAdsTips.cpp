@@ -5,18 +5,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameSession.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
 
-NoAdsTips* NoAdsTips::current_ = nullptr;
+NoAdsTips* NoAdsTips::current() {
+    return GameSession::findLive<NoAdsTips>();
+}
 
 void NoAdsTips::show() {
-    if (current_ == nullptr) {
+    if (current() == nullptr) {
         build()->addComponent<NoAdsTips>();
     }
-    if (current_ != nullptr) {
-        current_->restart();
+    if (NoAdsTips* tips = current()) {
+        tips->restart();
     }
 }
 
@@ -56,13 +59,11 @@ std::string NoAdsTips::text() const {
 }
 
 void NoAdsTips::awake() {
-    current_ = this;
+    GameSession::current().setLive(this);
 }
 
 void NoAdsTips::onDestroy() {
-    if (current_ == this) {
-        current_ = nullptr;
-    }
+    GameSession::clearLive(this);
 }
 
 void NoAdsTips::restart() {

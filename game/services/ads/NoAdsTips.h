@@ -21,7 +21,7 @@ public:
 
     static void show();
     // The toast now showing, or null.
-    static NoAdsTips* current() { return current_; }
+    static NoAdsTips* current();
 
     // What the toast says; the text label under it shows it.
     std::string text() const;
@@ -33,7 +33,6 @@ private:
     static GameObject* build();
     void restart();
 
-    static NoAdsTips* current_;
     Timer hideTimer_;
 };
 

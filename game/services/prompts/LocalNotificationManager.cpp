@@ -4,12 +4,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/sdk/LocalNotifications.h"
+#include "game/core/GameSession.h"
 #include "game/core/PrefManager.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
-
-LocalNotificationManager* LocalNotificationManager::instance_ = nullptr;
 
 namespace {
 
@@ -23,11 +22,11 @@ std::string freeGiftMessage() {
 }  // namespace
 
 LocalNotificationManager* LocalNotificationManager::Instance() {
-    return instance_;
+    return GameSession::findLive<LocalNotificationManager>();
 }
 
 void LocalNotificationManager::awake() {
-    instance_ = this;
+    GameSession::current().setLive(this);
     Ref<LocalNotificationManager> self(this);
     focusListener_ = Application::addFocusListener([self](bool focused) {
         if (self) {
@@ -39,9 +38,7 @@ void LocalNotificationManager::awake() {
 
 void LocalNotificationManager::onDestroy() {
     Application::removeFocusListener(focusListener_);
-    if (instance_ == this) {
-        instance_ = nullptr;
-    }
+    GameSession::clearLive(this);
 }
 
 void LocalNotificationManager::clearAll() {

@@ -37,7 +37,6 @@ public:
     void onDestroy() override;
 
 private:
-    static LocalNotificationManager* instance_;
     std::size_t focusListener_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WebClient.h"
+#include "game/core/GameSession.h"
 
 namespace glintmoor {
 namespace {
@@ -34,26 +35,23 @@ struct RequestGuard {
 
 }  // namespace
 
-NetManager* NetManager::instance_ = nullptr;
-
 NetManager& NetManager::Instance() {
-    if (instance_ == nullptr) {
+    if (GameSession::findLive<NetManager>() == nullptr) {
         GameObject* object = GameObject::create("NetManager");
         Engine::current().scenes().dontDestroyOnLoad(*object);
         object->addComponent<NetManager>();
     }
-    assert(instance_ != nullptr && "the NetManager object must be active");
-    return *instance_;
+    NetManager* live = GameSession::findLive<NetManager>();
+    assert(live != nullptr && "the NetManager object must be active");
+    return *live;
 }
 
 void NetManager::awake() {
-    instance_ = this;
+    GameSession::current().setLive(this);
 }
 
 void NetManager::onDestroy() {
-    if (instance_ == this) {
-        instance_ = nullptr;
-    }
+    GameSession::clearLive(this);
 }
 
 void NetManager::loadUrl(const std::string& url, int timeout, Finish finish) {

@@ -31,7 +31,6 @@ public:
 
 private:
     static Routine loadRoutine(NetManager* self, std::string url, int timeout, Finish finish);
-    static NetManager* instance_;
     int nextRoutine_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/platform/Paths.h"
+#include "game/core/GameSession.h"
 
 namespace glintmoor {
 namespace {
@@ -14,9 +15,13 @@ struct Names {
     std::string weapon;
 };
 
+// The session keeps its parts by type: this one's type is its own.
+struct CachedNames {
+    std::optional<Names> names;
+};
+
 std::optional<Names>& cached() {
-    static std::optional<Names> names;
-    return names;
+    return GameSession::current().part<CachedNames>().names;
 }
 
 const Names& names() {

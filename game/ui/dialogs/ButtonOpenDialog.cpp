@@ -5,8 +5,8 @@
 namespace glintmoor {
 
 void ButtonOpenDialog::OnClick() {
-    if (DialogController::instance != nullptr) {
-        DialogController::instance->ShowDialog(type, showType, from);
+    if (DialogController::instance() != nullptr) {
+        DialogController::instance()->ShowDialog(type, showType, from);
     }
 }
 

@@ -23,8 +23,8 @@ void Dialog::start() {
 
 void Dialog::update() {
     // By type, not identity: every open dialog of the top dialog's type answers the key.
-    if (closeOnBack && Input::backKeyPressed() && DialogController::instance != nullptr &&
-        DialogController::instance->isTopDialog(dialogType)) {
+    if (closeOnBack && Input::backKeyPressed() && DialogController::instance() != nullptr &&
+        DialogController::instance()->isTopDialog(dialogType)) {
         OnBackPressed();
     }
 }

@@ -48,9 +48,9 @@ void DialogBonus::Close() {
     closing_ = true;
     Dialog::Close();
     if (reward) {
-        if (DialogController::instance != nullptr) {
-            DialogController::instance->ShowDialog(DialogType::chooseSkill,
-                                                   DialogShow::OVER_CURRENT, "");
+        if (DialogController::instance() != nullptr) {
+            DialogController::instance()->ShowDialog(DialogType::chooseSkill,
+                                                     DialogShow::OVER_CURRENT, "");
         }
         return;
     }

@@ -9,11 +9,28 @@
 #include "engine/data/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputRouter.h"
+#include "game/core/GameSession.h"
 
 namespace glintmoor {
+namespace {
+
+// The session keeps its parts by type: this one's type is its own.
+struct AnyDialogShown {
+    FunsigList<Dialog*, DialogShow> listeners;
+};
+
+}  // namespace
+
+FunsigList<Dialog*, DialogShow>& DialogController::onAnyDialogShown() {
+    return GameSession::current().part<AnyDialogShown>().listeners;
+}
+
+DialogController* DialogController::instance() {
+    return GameSession::findLive<DialogController>();
+}
 
 void DialogController::awake() {
-    instance = this;
+    GameSession::current().setLive(this);
     // The back key reaches dialogs through the input step.
     Engine::current().service<InputRouter>();
     sceneLoadedListener_ = Engine::current().scenes().addSceneLoadedListener(
@@ -30,9 +47,7 @@ void DialogController::onDestroy() {
                 funsig<Dialog*>::bind(this, &DialogController::OnOneDialogClosed));
         }
     }
-    if (instance == this) {
-        instance = nullptr;
-    }
+    GameSession::clearLive(this);
 }
 
 void DialogController::ShowDialog(int type) {
@@ -124,7 +139,7 @@ void DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
     }
     dialog->Show();
     onDialogsOpened.invoke();
-    onAnyDialogShown.invoke(dialog, option);
+    onAnyDialogShown().invoke(dialog, option);
 }
 
 void DialogController::CloseCurrentDialog() {

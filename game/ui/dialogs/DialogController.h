@@ -24,11 +24,13 @@ class DialogController : public Component {
 public:
     static void registerType(ComponentRegistry& registry);
 
-    static inline DialogController* instance = nullptr;
+    // The session's most recently created controller, or null.
+    static DialogController* instance();
 
     // Every dialog any controller shows, with the option it was shown with (SHOW_PREVIOUS for a
     // dialog re-shown from the stack): for tools that watch a run, such as the headless driver.
-    static inline FunsigList<Dialog*, DialogShow> onAnyDialogShown;
+    // The session's.
+    static FunsigList<Dialog*, DialogShow>& onAnyDialogShown();
 
     Ref<Dialog> current;
     // Template paths indexed by DialogType value; empty where a type has no dialog.

@@ -10,8 +10,8 @@
 namespace glintmoor {
 
 void DialogFail::toHome() {
-    if (SceneAnimCoverManager::Instance != nullptr) {
-        SceneAnimCoverManager::Instance->LoadScene("Compose");
+    if (SceneAnimCoverManager::Instance() != nullptr) {
+        SceneAnimCoverManager::Instance()->LoadScene("Compose");
     } else {
         Log::error("vrd DialogFail.toHome: no large cover; loading Compose without it");
         Engine::current().scenes().loadScene("Compose");
@@ -20,8 +20,8 @@ void DialogFail::toHome() {
 
 void DialogFail::onReplay() {
     const std::string level = Engine::current().scenes().activeScene().name();
-    if (SceneAnimCoverManager2::Instance != nullptr) {
-        SceneAnimCoverManager2::Instance->LoadScene(level);
+    if (SceneAnimCoverManager2::Instance() != nullptr) {
+        SceneAnimCoverManager2::Instance()->LoadScene(level);
     } else {
         Log::error("vrd DialogFail.onReplay: no light cover; reloading " + level + " without it");
         Engine::current().scenes().loadScene(level);

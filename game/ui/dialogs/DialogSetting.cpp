@@ -51,10 +51,10 @@ void DialogSetting::onClickLuanguage() {
 
 void DialogSetting::onDebugBtnClick() {
     ++debugClickCount;
-    if (debugClickCount >= debugClicksToOpen && DialogController::instance != nullptr) {
+    if (debugClickCount >= debugClicksToOpen && DialogController::instance() != nullptr) {
         // A second debug window is refused by the controller while one is current.
-        DialogController::instance->ShowDialog(DialogType::DebugWindow, DialogShow::OVER_CURRENT,
-                                               "setting");
+        DialogController::instance()->ShowDialog(DialogType::DebugWindow, DialogShow::OVER_CURRENT,
+                                                 "setting");
     }
 }
 

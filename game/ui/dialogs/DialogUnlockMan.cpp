@@ -43,7 +43,7 @@ void DialogUnlockMan::onVideReward(const std::string& videoFrom) {
     PrefManager::unlockProgressBrush(manID);
     PrefManager::setCurrentBrush(manID);
     Close();
-    DialogController* dialogs = DialogController::instance;
+    DialogController* dialogs = DialogController::instance();
     if (dialogs == nullptr) {
         return;
     }

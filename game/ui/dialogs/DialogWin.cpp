@@ -180,7 +180,7 @@ void DialogWin::showMeter(float value) {
 
 void DialogWin::onMeterFull(const std::string& manID) {
     videoShowed = true;
-    DialogController* dialogs = DialogController::instance;
+    DialogController* dialogs = DialogController::instance();
     auto* unlock =
         dialogs != nullptr
             ? dynamic_cast<DialogUnlockMan*>(dialogs->GetDialog(DialogType::unlockMan, ""))
@@ -272,8 +272,8 @@ void DialogWin::pay(int amount) {
             self->goNext();
         }
     };
-    if (CoinManager::Instance != nullptr) {
-        CoinManager::Instance->addCoin(amount, leave);
+    if (CoinManager::Instance() != nullptr) {
+        CoinManager::Instance()->addCoin(amount, leave);
     } else {
         Log::error("vrd DialogWin: no coin manager; paying " + std::to_string(amount) +
                    " coins without the effect");
@@ -286,8 +286,8 @@ void DialogWin::goNext() {
     if (!videoShowed) {
         AdsManager::Instance().showInterstitial("level");
     }
-    if (SceneAnimCoverManager::Instance != nullptr) {
-        SceneAnimCoverManager::Instance->LoadScene("Compose");
+    if (SceneAnimCoverManager::Instance() != nullptr) {
+        SceneAnimCoverManager::Instance()->LoadScene("Compose");
     } else {
         Log::error("vrd DialogWin.goNext: no large cover; loading Compose without it");
         Engine::current().scenes().loadScene("Compose");

@@ -4,13 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "game/core/GameSession.h"
 #include "game/core/PrefManager.h"
 
 namespace glintmoor {
 
 LocalizationManager& LocalizationManager::Instance() {
-    static LocalizationManager instance;
-    return instance;
+    return GameSession::current().part<LocalizationManager>();
 }
 
 LocalizationManager::LocalizationManager() {

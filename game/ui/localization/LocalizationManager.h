@@ -23,8 +23,9 @@ public:
     static constexpr const char* chinese = "Chinese";
     static constexpr const char* chineseName = "中文";
 
-    // Created on first use.
+    // The session's, created on first use.
     static LocalizationManager& Instance();
+    LocalizationManager();
 
     // After the language has changed and its table is loaded.
     FunsigList<> onLanguageChanged;
@@ -68,7 +69,6 @@ public:
                                                                         std::string& error);
 
 private:
-    LocalizationManager();
     static std::string toText(const std::string& value) { return value; }
     static std::string toText(const char* value) { return value; }
     template <typename Number>

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/core/GameSession.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
 
@@ -39,8 +40,6 @@ funsig<> soundListener(SoundManager* self) {
 
 }  // namespace
 
-SoundManager* SoundManager::instance_ = nullptr;
-
 std::string SoundManager::SoundName(Sound sound) {
     auto index = static_cast<std::size_t>(sound);
     assert(index < kSoundNames.size() && "not a Sound member");
@@ -57,17 +56,18 @@ std::optional<SoundManager::Sound> SoundManager::SoundFromName(const std::string
 }
 
 SoundManager& SoundManager::Instance() {
-    if (instance_ == nullptr) {
+    if (GameSession::findLive<SoundManager>() == nullptr) {
         GameObject* object = GameObject::create("SoundManager");
         Engine::current().scenes().dontDestroyOnLoad(*object);
         object->addComponent<SoundManager>();
     }
-    assert(instance_ != nullptr && "the SoundManager object must be active");
-    return *instance_;
+    SoundManager* live = GameSession::findLive<SoundManager>();
+    assert(live != nullptr && "the SoundManager object must be active");
+    return *live;
 }
 
 void SoundManager::awake() {
-    instance_ = this;
+    GameSession::current().setLive(this);
     audioSource = gameObject().addComponent<AudioSource>();
     audioSource->playOnAwake = false;
     bgAudioSource = gameObject().addComponent<AudioSource>();
@@ -91,9 +91,7 @@ void SoundManager::onDestroy() {
     MessageManager& bus = MessageManager::instance();
     bus.Unsubscribe(MessageManager::Event::MUSIC_STATUS_CHANGE, musicListener(this));
     bus.Unsubscribe(MessageManager::Event::SOUND_STATUS_CHANGE, soundListener(this));
-    if (instance_ == this) {
-        instance_ = nullptr;
-    }
+    GameSession::clearLive(this);
 }
 
 void SoundManager::playSound(Sound sound) {

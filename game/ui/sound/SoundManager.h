@@ -81,7 +81,6 @@ public:
     void onSoundStatusChanged();
 
 private:
-    static SoundManager* instance_;
 };
 
 }  // namespace glintmoor

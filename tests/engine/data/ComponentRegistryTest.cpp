@@ -165,7 +165,8 @@ TEST_F(ComponentRegistryTest, DerivedTypeHasTheFieldsOfItsBase) {
 // Registered before its base, a type would lose the base's fields without a word: the registry
 // records it, and the game's start-up refuses to go on.
 TEST(ComponentRegistryOrderTest, ATypeRegisteredBeforeItsBaseIsAnError) {
-    ComponentRegistry& registry = ComponentRegistry::instance();
+    // A registry of its own: the error it records would stop every later start-up of the game.
+    ComponentRegistry registry;
     const std::size_t before = registry.registrationErrors().size();
     struct LateBase : Component {};
     struct EarlyDerived : LateBase {};

@@ -190,7 +190,7 @@ TEST_F(ComposeControllerTest, NewMaterialsWearTheBadgeOnOneVisitAndTheRowShowsWi
     EXPECT_TRUE(slot(HandSource::WOOD)->newFlag->activeSelf());
     EXPECT_TRUE(slot(HandSource::FIRE)->newFlag->activeSelf());
     EXPECT_FALSE(slot(HandSource::ICE)->newFlag->activeSelf());
-    EXPECT_EQ(DialogController::instance->current.get(), nullptr);
+    EXPECT_EQ(DialogController::instance()->current.get(), nullptr);
     slot(HandSource::WOOD)->onMouseDown();
     EXPECT_FALSE(slot(HandSource::WOOD)->newFlag->activeSelf()) << "a touch takes the badge off";
 

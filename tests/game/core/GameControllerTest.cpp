@@ -269,17 +269,17 @@ TEST_F(GameControllerTest, AWonSmallLevelMovesOnBehindTheLightCoverWithItsCoins)
     controller->bonusCoinCount = 20;
     controller->onWin();
     EXPECT_EQ(LevelManager::Instance().finishSmallLevelCount, 1);
-    EXPECT_EQ(GameController::totalBonusCoinCount, 20);
-    ASSERT_NE(SceneAnimCoverManager2::Instance, nullptr);
-    EXPECT_TRUE(SceneAnimCoverManager2::Instance->isAnimating);
-    EXPECT_EQ(SceneAnimCoverManager2::Instance->sceneName, "ALevel12");
-    EXPECT_FALSE(SceneAnimCoverManager::Instance->isAnimating);
+    EXPECT_EQ(GameController::totalBonusCoinCount(), 20);
+    ASSERT_NE(SceneAnimCoverManager2::Instance(), nullptr);
+    EXPECT_TRUE(SceneAnimCoverManager2::Instance()->isAnimating);
+    EXPECT_EQ(SceneAnimCoverManager2::Instance()->sceneName, "ALevel12");
+    EXPECT_FALSE(SceneAnimCoverManager::Instance()->isAnimating);
     EXPECT_EQ(reports().back(), "progression level001 Complete");
     EXPECT_EQ(PrefManager::getTotalLevelPassed(), 1);
 
     seconds(1.0f);
     EXPECT_EQ(engine.scenes().activeScene().name(), "ALevel12");
-    EXPECT_FALSE(SceneAnimCoverManager2::Instance->isAnimating);
+    EXPECT_FALSE(SceneAnimCoverManager2::Instance()->isAnimating);
     EXPECT_EQ(reports().back(), "progression level002 Start");
     EXPECT_EQ(childCount("LevelInfo"), 2);
     EXPECT_TRUE(GameController::current()->isGuideLevel3);
@@ -288,17 +288,17 @@ TEST_F(GameControllerTest, AWonSmallLevelMovesOnBehindTheLightCoverWithItsCoins)
 TEST_F(GameControllerTest, TheLastSmallLevelOfARunOpensTheWinDialogWithTheRunsCoins) {
     pastTheTutorials();
     LevelManager::Instance().finishSmallLevelCount = 1;
-    GameController::totalBonusCoinCount = 10;
+    GameController::totalBonusCoinCount() = 10;
     GameController* controller = startLevel();
     controller->bonusCoinCount = 20;
     controller->onWin();
     EXPECT_EQ(LevelManager::Instance().finishSmallLevelCount, 2);
-    EXPECT_FALSE(SceneAnimCoverManager2::Instance->isAnimating) << "no next small level";
-    ASSERT_NE(DialogController::instance, nullptr);
-    auto* win = dynamic_cast<DialogWin*>(DialogController::instance->current.get());
+    EXPECT_FALSE(SceneAnimCoverManager2::Instance()->isAnimating) << "no next small level";
+    ASSERT_NE(DialogController::instance(), nullptr);
+    auto* win = dynamic_cast<DialogWin*>(DialogController::instance()->current.get());
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->bonusCoinCount, 30) << "this scene's coins and the earlier ones of the run";
-    EXPECT_EQ(GameController::totalBonusCoinCount, 0);
+    EXPECT_EQ(GameController::totalBonusCoinCount(), 0);
 }
 
 // A run is played the way the home screen starts it and the levels end it: only the win dialog
@@ -329,7 +329,7 @@ TEST_F(GameControllerTest, RunsResumeFromTheCounterTheWinDialogSaved) {
             last && !won ? controller->onFail() : controller->onWin();
         }
         frames(1);
-        EXPECT_TRUE(DialogController::instance && DialogController::instance->current);
+        EXPECT_TRUE(DialogController::instance() && DialogController::instance()->current);
         return played;
     };
 
@@ -353,8 +353,8 @@ TEST_F(GameControllerTest, ABonusSceneWinOpensTheWinDialogAtOnce) {
     controller->bonusCoinCount = 10;
     controller->onWin();
     EXPECT_EQ(LevelManager::Instance().finishSmallLevelCount, 0);
-    EXPECT_FALSE(SceneAnimCoverManager2::Instance->isAnimating);
-    auto* win = dynamic_cast<DialogWin*>(DialogController::instance->current.get());
+    EXPECT_FALSE(SceneAnimCoverManager2::Instance()->isAnimating);
+    auto* win = dynamic_cast<DialogWin*>(DialogController::instance()->current.get());
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->bonusCoinCount, 10);
     EXPECT_EQ(reports().back(), "progression level001 Complete");
@@ -362,13 +362,13 @@ TEST_F(GameControllerTest, ABonusSceneWinOpensTheWinDialogAtOnce) {
 
 TEST_F(GameControllerTest, AFailOpensTheFailDialogAndKeepsTheRunsCoins) {
     pastTheTutorials();
-    GameController::totalBonusCoinCount = 10;
+    GameController::totalBonusCoinCount() = 10;
     GameController* controller = startLevel();
     controller->bonusCoinCount = 20;
     controller->onFail();
-    ASSERT_TRUE(DialogController::instance->current);
-    EXPECT_EQ(DialogController::instance->current->dialogType, DialogType::Fail);
-    EXPECT_EQ(GameController::totalBonusCoinCount, 10) << "a lost scene's coins are not paid";
+    ASSERT_TRUE(DialogController::instance()->current);
+    EXPECT_EQ(DialogController::instance()->current->dialogType, DialogType::Fail);
+    EXPECT_EQ(GameController::totalBonusCoinCount(), 10) << "a lost scene's coins are not paid";
     EXPECT_EQ(LevelManager::Instance().finishSmallLevelCount, 0);
 }
 
@@ -413,14 +413,14 @@ TEST_F(GameControllerTest, ReplayReloadsTheSceneBehindTheLightCover) {
     controller->bonusCoinCount = 30;
     controller->onReplay();
     EXPECT_EQ(reports().back(), "design RetryBySence level=TestLevel");
-    ASSERT_NE(SceneAnimCoverManager2::Instance, nullptr);
-    EXPECT_TRUE(SceneAnimCoverManager2::Instance->isAnimating);
+    ASSERT_NE(SceneAnimCoverManager2::Instance(), nullptr);
+    EXPECT_TRUE(SceneAnimCoverManager2::Instance()->isAnimating);
     seconds(1.0f);
     EXPECT_EQ(engine.scenes().activeScene().name(), "TestLevel");
     ASSERT_NE(GameController::current(), nullptr);
     EXPECT_EQ(GameController::current()->bonusCoinCount, 0) << "a new controller";
-    EXPECT_FALSE(SceneAnimCoverManager2::Instance->isAnimating);
-    EXPECT_FALSE(SceneAnimCoverManager::Instance->isAnimating);
+    EXPECT_FALSE(SceneAnimCoverManager2::Instance()->isAnimating);
+    EXPECT_FALSE(SceneAnimCoverManager::Instance()->isAnimating);
     EXPECT_EQ(entriesNamed("Level_Started").size(), 2u);
 }
 
@@ -441,11 +441,11 @@ TEST_F(GameControllerTest, AReplayPressedAfterTheLevelHasEndedIsIgnored) {
         LevelManager::Instance().finishSmallLevelCount = c.finished;
         GameController* controller = startLevel();
         c.win ? controller->onWin() : controller->onFail();
-        const bool coverBusy = SceneAnimCoverManager2::Instance->isAnimating;
+        const bool coverBusy = SceneAnimCoverManager2::Instance()->isAnimating;
         const int finished = LevelManager::Instance().finishSmallLevelCount;
         controller->onReplay();
         EXPECT_EQ(entriesNamed("RetryBySence").size(), 0u);
-        EXPECT_EQ(SceneAnimCoverManager2::Instance->isAnimating, coverBusy);
+        EXPECT_EQ(SceneAnimCoverManager2::Instance()->isAnimating, coverBusy);
         seconds(1.5f);
         EXPECT_EQ(engine.scenes().activeScene().name(), c.sceneAfter);
         EXPECT_EQ(LevelManager::Instance().finishSmallLevelCount, finished);

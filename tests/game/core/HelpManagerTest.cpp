@@ -8,16 +8,9 @@
 namespace glintmoor {
 namespace {
 
+// The switch and the game's copy of it belong to each test's own engine.
 class HelpManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        service().clearValues();
-        HelpManager::adsEnabled = true;
-    }
-    void TearDown() override {
-        service().clearValues();
-        HelpManager::adsEnabled = true;
-    }
     static RemoteSettingsSwitch& service() { return RemoteSettingsSwitch::instance(); }
 
     Engine engine;
@@ -25,22 +18,22 @@ protected:
 
 TEST_F(HelpManagerTest, WithoutAValueAdsStayOn) {
     GameObject::create("Help")->addComponent<HelpManager>();
-    EXPECT_TRUE(HelpManager::adsEnabled);
+    EXPECT_TRUE(HelpManager::adsEnabled());
 }
 
 TEST_F(HelpManagerTest, ReadsOnCreationAndOnEveryFetch) {
     service().setValue("ads", false);
     GameObject::create("Help")->addComponent<HelpManager>();
-    EXPECT_FALSE(HelpManager::adsEnabled);
+    EXPECT_FALSE(HelpManager::adsEnabled());
 
     service().setValue("ads", true);
-    EXPECT_FALSE(HelpManager::adsEnabled) << "a value counts only once it has been fetched";
+    EXPECT_FALSE(HelpManager::adsEnabled()) << "a value counts only once it has been fetched";
     service().notifyFetched();
-    EXPECT_TRUE(HelpManager::adsEnabled);
+    EXPECT_TRUE(HelpManager::adsEnabled());
 
     service().setValue("ads", false);
     service().notifyFetched();
-    EXPECT_FALSE(HelpManager::adsEnabled);
+    EXPECT_FALSE(HelpManager::adsEnabled());
 }
 
 TEST_F(HelpManagerTest, StopsListeningWhenDestroyed) {
@@ -51,7 +44,7 @@ TEST_F(HelpManagerTest, StopsListeningWhenDestroyed) {
 
     service().setValue("ads", false);
     service().notifyFetched();
-    EXPECT_TRUE(HelpManager::adsEnabled);
+    EXPECT_TRUE(HelpManager::adsEnabled());
 }
 
 TEST_F(HelpManagerTest, AListenerMayRemoveItselfDuringTheNotification) {

@@ -22,8 +22,6 @@ using Lists = std::map<HandType, std::vector<int>>;
 
 class LevelManagerTest : public ::testing::Test {
 protected:
-    void TearDown() override { RemoteConfig::setInstance(std::make_shared<RemoteConfig>()); }
-
     static void useOrders(std::optional<Ints> levelOrder, std::optional<Ints> bonusOrder) {
         auto config = std::make_shared<RemoteConfig>();
         config->levelOrder = std::move(levelOrder);

@@ -188,30 +188,6 @@ private:
     std::string root_;
 };
 
-// Sets an environment variable for the fixture's life and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            previous_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (previous_) {
-            setenv(name_.c_str(), previous_->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> previous_;
-};
-
 // A fresh install playing the test levels: its own saved game, the content overlay, an engine
 // set up as the game sets it up, the run state of a new process, and readers of what the game
 // reported. Frames are 1/64 s, which add up exactly.
@@ -228,8 +204,6 @@ protected:
         AudioClip::clearCache();
         EXPECT_TRUE(GameSetup::init());
         Input::reset();
-        RemoteConfig::setInstance(std::make_shared<RemoteConfig>());
-        GameController::totalBonusCoinCount = 0;
         LevelManager& levels = LevelManager::Instance();
         levels.handType = HandType::ICE;
         levels.finishSmallLevelCount = 0;

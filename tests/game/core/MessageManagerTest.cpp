@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/MessageManager.h"
 
@@ -66,18 +67,16 @@ void otherFreeListener() {}
 class MessageManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bus().clearAll();
         logId = Log::addListener(
             [this](Log::Level, std::string_view line) { logLines.emplace_back(line); });
     }
 
-    void TearDown() override {
-        Log::removeListener(logId);
-        bus().clearAll();
-    }
+    void TearDown() override { Log::removeListener(logId); }
 
     static MessageManager& bus() { return MessageManager::instance(); }
 
+    // The bus is the session's: a fresh one for every test.
+    Engine engine;
     Calls calls;
     std::vector<std::string> logLines;
     std::size_t logId = 0;

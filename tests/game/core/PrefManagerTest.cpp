@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/core/MessageManager.h"
@@ -21,7 +22,6 @@ using Strings = std::vector<std::string>;
 class PrefManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MessageManager::instance().clearAll();
         writeListener = store().addWriteListener(
             [this](const std::string& key, KeyValueStore::WriteState) { writes.push_back(key); });
         for (Event event : {Event::MUSIC_STATUS_CHANGE, Event::SOUND_STATUS_CHANGE,
@@ -32,13 +32,13 @@ protected:
     }
     void TearDown() override {
         store().removeWriteListener(writeListener);
-        MessageManager::instance().clearAll();
         Clock::useSystem();
     }
 
     static KeyValueStore& store() { return KeyValueStore::shared(); }
 
     FreshSave save;
+    Engine engine;
     std::size_t writeListener = 0;
     std::vector<std::string> writes;
     std::vector<Event> published;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "game/core/RemoteConfig.h"
 #include "tests/game/core/GameTestSupport.h"
 
@@ -18,9 +19,10 @@ const Ints kBuiltInLevelOrder = {1,  15, 7,  8,  12, 23, 36, 20, 28, 5,  37, 33,
                                  26, 39, 42, 34, 31, 35, 10, 17, 18, 19, 41, 6,  4,  24, 40,
                                  22, 9,  29, 43, 45, 46, 44, 16, 38, 27, 13, 32, 11, 14};
 
+// The record every reader uses is the session's: each test's engine starts a fresh one.
 class RemoteConfigTest : public ::testing::Test {
 protected:
-    void TearDown() override { RemoteConfig::setInstance(std::make_shared<RemoteConfig>()); }
+    Engine engine;
 };
 
 TEST_F(RemoteConfigTest, EmptyDocumentGivesTheBuiltInRecord) {

@@ -21,8 +21,8 @@ protected:
     void SetUp() override {
         PrefManager::setSmallLevel("ICE", 2);
         startLevel();
-        ASSERT_NE(SceneAnimCoverManager::Instance, nullptr);
-        ASSERT_NE(SceneAnimCoverManager2::Instance, nullptr);
+        ASSERT_NE(SceneAnimCoverManager::Instance(), nullptr);
+        ASSERT_NE(SceneAnimCoverManager2::Instance(), nullptr);
         loads = std::make_unique<LoadRecorder>(engine);
     }
 
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(SceneAnimCoverTest, ASecondRequestDuringATransitionIsIgnored) {
-    SceneAnimCoverManager& cover = *SceneAnimCoverManager::Instance;
+    SceneAnimCoverManager& cover = *SceneAnimCoverManager::Instance();
     cover.LoadScene("ALevel11");
     frames(3);
     cover.LoadScene("ALevel12");
@@ -66,7 +66,7 @@ TEST_F(SceneAnimCoverTest, ASecondRequestDuringATransitionIsIgnored) {
 // A scene that cannot be loaded leaves the level running: the cover comes off it again, and the
 // next transition is taken.
 TEST_F(SceneAnimCoverTest, ACoverOverASceneThatCannotLoadOpensOnTheSceneThatStays) {
-    SceneAnimCoverManager& cover = *SceneAnimCoverManager::Instance;
+    SceneAnimCoverManager& cover = *SceneAnimCoverManager::Instance();
     const std::string level = engine.scenes().activeScene().name();
     LogCapture log;
     cover.LoadScene("ALevel9999");
@@ -82,7 +82,7 @@ TEST_F(SceneAnimCoverTest, ACoverOverASceneThatCannotLoadOpensOnTheSceneThatStay
 }
 
 TEST_F(SceneAnimCoverTest, TheCoverClosesLoadsAndOpensOneFrameAfterTheTargetLoaded) {
-    SceneAnimCoverManager2& cover = *SceneAnimCoverManager2::Instance;
+    SceneAnimCoverManager2& cover = *SceneAnimCoverManager2::Instance();
     Animator& anim = *cover.coverAnim;
     cover.LoadScene("ALevel12");
     frames(1);
@@ -102,7 +102,7 @@ TEST_F(SceneAnimCoverTest, TheCoverClosesLoadsAndOpensOneFrameAfterTheTargetLoad
 }
 
 TEST_F(SceneAnimCoverTest, TheOpenDialogsCloseOnceTheScreenIsCovered) {
-    DialogController& dialogs = *DialogController::instance;
+    DialogController& dialogs = *DialogController::instance();
     Dialog* fail = dialogs.GetDialog(DialogType::Fail, "");
     ASSERT_NE(fail, nullptr);
     dialogs.ShowDialog(fail, DialogShow::OVER_CURRENT);
@@ -111,7 +111,7 @@ TEST_F(SceneAnimCoverTest, TheOpenDialogsCloseOnceTheScreenIsCovered) {
     int tag = 0;
     fail->onDialogClosed.add(funsig<Dialog*>::fromLambda(
         &tag, [this, &closedAt](Dialog*) { closedAt.push_back(loads->names.size()); }));
-    SceneAnimCoverManager::Instance->LoadScene("ALevel11");
+    SceneAnimCoverManager::Instance()->LoadScene("ALevel11");
     frames(2);
     EXPECT_TRUE(closedAt.empty()) << "closing, not yet covered";
     while (loads->names.empty() && engine.frameCount() < 400) {
@@ -122,7 +122,7 @@ TEST_F(SceneAnimCoverTest, TheOpenDialogsCloseOnceTheScreenIsCovered) {
 }
 
 TEST_F(SceneAnimCoverTest, ALoadOfAnotherSceneDoesNotEndTheTransition) {
-    SceneAnimCoverManager& cover = *SceneAnimCoverManager::Instance;
+    SceneAnimCoverManager& cover = *SceneAnimCoverManager::Instance();
     cover.isAnimating = true;
     cover.sceneName = "ALevel12";
     ASSERT_TRUE(engine.scenes().loadSceneNow("ALevel11"));
@@ -133,8 +133,8 @@ TEST_F(SceneAnimCoverTest, ALoadOfAnotherSceneDoesNotEndTheTransition) {
 
 TEST_F(SceneAnimCoverTest, ThePausedGameRunsAgainOnceTheNextSceneLoads) {
     Time::setTimeScale(0.0f);
-    SceneAnimCoverManager::Instance->LoadScene("ALevel11");
-    untilIdle(*SceneAnimCoverManager::Instance);
+    SceneAnimCoverManager::Instance()->LoadScene("ALevel11");
+    untilIdle(*SceneAnimCoverManager::Instance());
     EXPECT_EQ(engine.scenes().activeScene().name(), "ALevel11");
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
@@ -143,19 +143,19 @@ TEST_F(SceneAnimCoverTest, LevelProgressionPicksTheCoverBySceneAnimBig) {
     LevelManager& levels = LevelManager::Instance();
     levels.finishSmallLevelCount = 0;
     ASSERT_TRUE(levels.goToLevel(true));
-    EXPECT_TRUE(SceneAnimCoverManager::Instance->isAnimating);
-    EXPECT_FALSE(SceneAnimCoverManager2::Instance->isAnimating);
-    untilIdle(*SceneAnimCoverManager::Instance);
+    EXPECT_TRUE(SceneAnimCoverManager::Instance()->isAnimating);
+    EXPECT_FALSE(SceneAnimCoverManager2::Instance()->isAnimating);
+    untilIdle(*SceneAnimCoverManager::Instance());
 
     levels.finishSmallLevelCount = 1;
     ASSERT_TRUE(levels.goToLevel(false));
-    EXPECT_FALSE(SceneAnimCoverManager::Instance->isAnimating);
-    EXPECT_EQ(SceneAnimCoverManager2::Instance->sceneName, "ALevel12");
-    untilIdle(*SceneAnimCoverManager2::Instance);
+    EXPECT_FALSE(SceneAnimCoverManager::Instance()->isAnimating);
+    EXPECT_EQ(SceneAnimCoverManager2::Instance()->sceneName, "ALevel12");
+    untilIdle(*SceneAnimCoverManager2::Instance());
 
     ASSERT_TRUE(levels.goToBonus());
-    EXPECT_EQ(SceneAnimCoverManager::Instance->sceneName, "ABonus1");
-    untilIdle(*SceneAnimCoverManager::Instance);
+    EXPECT_EQ(SceneAnimCoverManager::Instance()->sceneName, "ABonus1");
+    untilIdle(*SceneAnimCoverManager::Instance());
     EXPECT_EQ(loads->names, (std::vector<std::string>{"ALevel11", "ALevel12", "ABonus1"}));
 }
 

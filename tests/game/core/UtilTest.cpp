@@ -88,10 +88,7 @@ TEST(UtilTest, ClockReadingsAreLocalExceptUtc) {
 
 class UtilSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Screen::setSize(450, 800);
-        Util::rect = Rect{};
-    }
+    void SetUp() override { Screen::setSize(450, 800); }
     void TearDown() override {
         Screen::resetSize();
         Input::setPointerPosition({0.0f, 0.0f});
@@ -124,7 +121,7 @@ TEST_F(UtilSceneTest, TouchPosIsThePointOfThePlaneUnderTheFinger) {
 
 TEST_F(UtilSceneTest, WithoutMainCameraTouchPosIsZeroAndRectStays) {
     GameObject::create("Untagged")->addComponent<Camera>();
-    Util::rect = Rect{1.0f, 2.0f, 3.0f, 4.0f};
+    Util::rect() = Rect{1.0f, 2.0f, 3.0f, 4.0f};
     Input::setPointerPosition({10.0f, 10.0f});
     LogCapture log;
     expectNear(Util::getTouchPos(0.0f), {0.0f, 0.0f, 0.0f});
@@ -144,7 +141,7 @@ TEST_F(UtilSceneTest, CameraRectSpansTheScreenPlusOffsets) {
     EXPECT_NEAR(r.y, 2.0f - 4.0f - 1.0f, 1e-5f);
     EXPECT_NEAR(r.width, 2.0f * halfWidth + 1.0f, 1e-5f);
     EXPECT_NEAR(r.height, 8.0f + 2.0f, 1e-5f);
-    EXPECT_EQ(Util::rect.width, r.width);
+    EXPECT_EQ(Util::rect().width, r.width);
 }
 
 TEST_F(UtilSceneTest, RotateObjTurnsAboutLocalZBySignedAngle) {

@@ -22,9 +22,6 @@ using Parameters = AnalyticsImp::Parameters;
 
 class AnalyticsImpTest : public ::testing::Test {
 protected:
-    AnalyticsImpTest() { RemoteConfig::setInstance(std::make_shared<RemoteConfig>()); }
-    ~AnalyticsImpTest() override { RemoteConfig::setInstance(std::make_shared<RemoteConfig>()); }
-
     // "name {attributes}" of every event-analytics event sent so far.
     std::vector<std::string> events() const {
         std::vector<std::string> out;

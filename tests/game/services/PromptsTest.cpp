@@ -135,13 +135,13 @@ TEST_F(PromptsTest, AForcedUpgradeHasNoTopCloseAndSkippingStillEndsIt) {
     for (bool forced : {false, true}) {
         SCOPED_TRACE(forced);
         auto* dialog = static_cast<DialogUpgradeClient*>(
-            DialogController::instance->GetDialog(DialogType::UpgradeClient, "test"));
+            DialogController::instance()->GetDialog(DialogType::UpgradeClient, "test"));
         ASSERT_NE(dialog, nullptr);
         dialog->url = "https://www.glintmoor.example/download";
         dialog->forceUpgrade = forced;
         int finished = 0;
         dialog->onFinish = [&finished] { ++finished; };
-        DialogController::instance->ShowDialog(dialog, DialogShow::STACK);
+        DialogController::instance()->ShowDialog(dialog, DialogShow::STACK);
         frames(2);
         ASSERT_TRUE(dialog->topClose);
         EXPECT_EQ(dialog->topClose->activeSelf(), !forced);

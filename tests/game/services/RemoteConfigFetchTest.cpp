@@ -26,15 +26,6 @@ const char* kPath = "/glintmoor/remote/1_0_0/android/remoteconfig.json";
 // A fresh install whose settings host is a loopback server.
 class RemoteConfigFetchTest : public ::testing::Test {
 protected:
-    RemoteConfigFetchTest() {
-        PathHelper::reset();
-        RemoteConfig::resetInstance();
-    }
-    ~RemoteConfigFetchTest() override {
-        PathHelper::reset();
-        RemoteConfig::resetInstance();
-    }
-
     // Serves `body` with `status` after `delay` seconds, and records the seeds asked for.
     void serve(std::string body, int status = 200, double delay = 0.0) {
         server.server().Get(kPath, [this, body, status, delay](const httplib::Request& req,
@@ -255,7 +246,6 @@ class LoadingDownloadTest : public LevelFixture {};
 
 TEST_F(LoadingDownloadTest, TheLoadingScreenWaitsForTheDownloadAndTheMinimumWait) {
     VirtualClock clock;
-    PathHelper::reset();
     LoopbackServer server;
     server.server().Get(kPath, [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"levelOrder": [7, 1, 15]})", "application/json");
@@ -272,7 +262,6 @@ TEST_F(LoadingDownloadTest, TheLoadingScreenWaitsForTheDownloadAndTheMinimumWait
     runUntil(
         engine, [this] { return engine.scenes().activeScene().name() == "Compose"; }, 70, kFrame);
     EXPECT_EQ(engine.scenes().activeScene().name(), "Compose");
-    PathHelper::reset();
 }
 
 }  // namespace

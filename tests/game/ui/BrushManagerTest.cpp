@@ -23,6 +23,7 @@ using Ids = std::vector<std::string>;
 
 TEST(BrushManagerTest, TheFirstInitUnlocksBothVipsOnceAndLaterOnesLeaveThem) {
     FreshSave save;
+    Engine engine;
     int unlocks = 0;
     auto counter = funsig<>::fromLambda(&unlocks, [&unlocks] { ++unlocks; });
     MessageManager::instance().Subscribe(MessageManager::Event::BRUSH_UNLOCKED, counter);
@@ -53,6 +54,7 @@ TEST(BrushManagerTest, LockedNormalBrushesLeaveTheVipsOut) {
     for (const Case& c : {Case{{}, true}, Case{{"9", "18"}, true}, Case{{"2"}, true},
                           Case{{"2", "3"}, false}, Case{{"2", "3", "9", "18"}, false}}) {
         FreshSave save;
+        Engine engine;
         for (const std::string& id : c.unlocked) {
             PrefManager::unlockBrush(id);
         }

@@ -26,7 +26,7 @@ protected:
     CoinManagerTest() {
         EXPECT_TRUE(GameSetup::init());
         Resources::instantiate("DontDestroy/CoinManager");
-        coins = CoinManager::Instance;
+        coins = CoinManager::Instance();
     }
     ~CoinManagerTest() override { ContentLoader::clearCache(); }
 

@@ -48,8 +48,8 @@ protected:
         return SceneQuery::findObjectOfType<ComposeController>();
     }
     static Dialog* current() {
-        return DialogController::instance != nullptr ? DialogController::instance->current.get()
-                                                     : nullptr;
+        return DialogController::instance() != nullptr ? DialogController::instance()->current.get()
+                                                       : nullptr;
     }
     // Moves the local clock on, then runs the frames of the widget's next one-second tick.
     void wait(double s) {
@@ -216,7 +216,7 @@ TEST_F(GiftDialogsTest, TheNewHandDialogIntroducesTheRunsHandAndRemembersIt) {
     ASSERT_NE(openCompose(), nullptr);
     LevelManager::Instance().handType = HandType::FIRE;
     ASSERT_FALSE(PrefManager::isHandDescShowed("FIRE"));
-    DialogController::instance->ShowDialog(DialogType::newHand, DialogShow::OVER_CURRENT, "");
+    DialogController::instance()->ShowDialog(DialogType::newHand, DialogShow::OVER_CURRENT, "");
     auto* dialog = dynamic_cast<DialogNewHand*>(current());
     ASSERT_NE(dialog, nullptr);
     frames(1);

@@ -39,8 +39,6 @@ protected:
     };
 
     AdsManagerTest() {
-        RemoteConfig::setInstance(std::make_shared<RemoteConfig>());
-        HelpManager::adsEnabled = true;
         sdk().setBehaviour(behaviour);
         sdk().setSdkKey("test-key");
         sdk().initialize();
@@ -51,11 +49,6 @@ protected:
         EXPECT_TRUE(SoundManager::Instance().bgAudioSource->isPlaying());
         ads().onRewardVideoClose.add(close.callback());
         ads().onRewardVideoComplete.add(reward.callback());
-    }
-    ~AdsManagerTest() override {
-        RemoteConfig::setInstance(std::make_shared<RemoteConfig>());
-        HelpManager::adsEnabled = true;
-        Settings::instance().reload();
     }
 
     static AdMediationSdk& sdk() { return AdMediationSdk::instance(); }
@@ -248,13 +241,13 @@ TEST_F(AdsManagerTest, TheBannerIsCreatedOnceAndOnlyFromItsLevel) {
 
 TEST_F(AdsManagerTest, SwitchedOffAdsNeitherLoadNorShow) {
     ASSERT_TRUE(readyRewardedVideo());
-    HelpManager::adsEnabled = false;
+    HelpManager::adsEnabled() = false;
     EXPECT_FALSE(ads().isRewardVideoReady());
     EXPECT_FALSE(ads().showRewardVideo("skip"));
     PrefManager::setCurrentLevel(5);
     seconds(31.0f);
     EXPECT_FALSE(ads().showInterstitial("level"));
-    HelpManager::adsEnabled = true;
+    HelpManager::adsEnabled() = true;
     RemoteConfig::Instance()->is_rewardvideo_open = 0;
     EXPECT_FALSE(ads().showRewardVideo("skip"));
     EXPECT_FALSE(ads().isAdShowing());

@@ -234,14 +234,14 @@ TEST_F(DialogControllerTest, ASceneLoadDropsEveryDialogSilentlyAndRestoresTheTim
         EXPECT_TRUE(journal.empty());
         EXPECT_EQ(liveDialogs(), 0);
         EXPECT_EQ(Time::timeScale(), 1.0f);
-        ASSERT_NE(DialogController::instance, nullptr);
+        ASSERT_NE(DialogController::instance(), nullptr);
         // The per-scene controller went with its scene; the new scene's own took over.
         EXPECT_EQ(static_cast<bool>(before), c.persistentController);
         if (c.persistentController) {
-            EXPECT_EQ(DialogController::instance, before.get());
+            EXPECT_EQ(DialogController::instance(), before.get());
         }
-        EXPECT_TRUE(DialogController::instance->dialogs.empty());
-        EXPECT_FALSE(DialogController::instance->IsDialogShowing());
+        EXPECT_TRUE(DialogController::instance()->dialogs.empty());
+        EXPECT_FALSE(DialogController::instance()->IsDialogShowing());
     }
 }
 

@@ -48,7 +48,7 @@ protected:
         }
         controller->bonusCoinCount = coins;
         controller->onWin();
-        auto* dialog = dynamic_cast<DialogWin*>(DialogController::instance->current.get());
+        auto* dialog = dynamic_cast<DialogWin*>(DialogController::instance()->current.get());
         frames(1);
         return dialog;
     }
@@ -106,8 +106,8 @@ TEST_F(ResultDialogsTest, TheRewardIsPaidOnceWhateverIsPressed) {
     seconds(1.0f);
     EXPECT_EQ(PrefManager::getcoin(), 100);
     EXPECT_TRUE(log.contains(kInterstitial));
-    EXPECT_TRUE(SceneAnimCoverManager::Instance->isAnimating);
-    EXPECT_EQ(SceneAnimCoverManager::Instance->sceneName, "Compose");
+    EXPECT_TRUE(SceneAnimCoverManager::Instance()->isAnimating);
+    EXPECT_EQ(SceneAnimCoverManager::Instance()->sceneName, "Compose");
 }
 
 TEST_F(ResultDialogsTest, AVideoPaysTheMultipliedSumAlone) {
@@ -131,7 +131,7 @@ TEST_F(ResultDialogsTest, AVideoPaysTheMultipliedSumAlone) {
     seconds(1.0f);
     EXPECT_EQ(PrefManager::getcoin(), 5 * 90);
     EXPECT_FALSE(log.contains(kInterstitial)) << "a watched video spares the interstitial";
-    EXPECT_EQ(SceneAnimCoverManager::Instance->sceneName, "Compose");
+    EXPECT_EQ(SceneAnimCoverManager::Instance()->sceneName, "Compose");
 }
 
 TEST_F(ResultDialogsTest, TheFirstLevelPaysItsMultiplierWithoutAVideo) {
@@ -196,7 +196,7 @@ TEST_F(ResultDialogsTest, TheFifthFillOfTheMeterCompletesTheManAndSparesTheInter
     EXPECT_EQ(dialog->manProgressTxt->text, "100%");
     EXPECT_FLOAT_EQ(dialog->manProgressImg->fillAmount, 1.0f);
     EXPECT_TRUE(dialog->videoShowed);
-    auto* offer = dynamic_cast<DialogUnlockMan*>(DialogController::instance->current.get());
+    auto* offer = dynamic_cast<DialogUnlockMan*>(DialogController::instance()->current.get());
     ASSERT_NE(offer, nullptr) << "the completed man is offered at once";
     EXPECT_EQ(offer->manID, "101");
     EXPECT_TRUE(dialog->secondContentObj->activeSelf());
@@ -214,7 +214,7 @@ TEST_F(ResultDialogsTest, TheFifthFillOfTheMeterCompletesTheManAndSparesTheInter
     // The next skin starts from nothing, a fifth at a time.
     ASSERT_NE(win(4), nullptr);
     seconds(0.6f);
-    auto* next = dynamic_cast<DialogWin*>(DialogController::instance->current.get());
+    auto* next = dynamic_cast<DialogWin*>(DialogController::instance()->current.get());
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->manProgressBg->sprite, "ManProgress/JY-102");
     EXPECT_EQ(next->manProgressTxt->text, "20%");
@@ -240,7 +240,7 @@ TEST_F(ResultDialogsTest, TheFailDialogGoesHomeOrReplaysTheLevel) {
         GameController* controller = startLevel();
         ASSERT_NE(controller, nullptr);
         controller->onFail();
-        auto* fail = dynamic_cast<DialogFail*>(DialogController::instance->current.get());
+        auto* fail = dynamic_cast<DialogFail*>(DialogController::instance()->current.get());
         ASSERT_NE(fail, nullptr);
         frames(30);
         Transform* button =
@@ -248,18 +248,18 @@ TEST_F(ResultDialogsTest, TheFailDialogGoesHomeOrReplaysTheLevel) {
         ASSERT_NE(button, nullptr);
         button->gameObject().getComponent<Button>()->click();
         if (home) {
-            EXPECT_TRUE(SceneAnimCoverManager::Instance->isAnimating);
-            EXPECT_EQ(SceneAnimCoverManager::Instance->sceneName, "Compose");
+            EXPECT_TRUE(SceneAnimCoverManager::Instance()->isAnimating);
+            EXPECT_EQ(SceneAnimCoverManager::Instance()->sceneName, "Compose");
             seconds(1.5f);
             EXPECT_EQ(engine.scenes().activeScene().name(), "Compose");
         } else {
-            EXPECT_TRUE(SceneAnimCoverManager2::Instance->isAnimating);
-            EXPECT_FALSE(SceneAnimCoverManager::Instance->isAnimating);
+            EXPECT_TRUE(SceneAnimCoverManager2::Instance()->isAnimating);
+            EXPECT_FALSE(SceneAnimCoverManager::Instance()->isAnimating);
             seconds(1.5f);
             EXPECT_EQ(engine.scenes().activeScene().name(), "TestLevel");
             EXPECT_NE(GameController::current(), controller) << "a fresh attempt";
         }
-        EXPECT_EQ(DialogController::instance->current.get(), nullptr);
+        EXPECT_EQ(DialogController::instance()->current.get(), nullptr);
     }
 }
 

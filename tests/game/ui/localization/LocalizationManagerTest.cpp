@@ -35,7 +35,8 @@ TEST(LocalizationManagerTest, ALineWithoutABarOrARepeatedKeyRefusesTheTable) {
 
 TEST(LocalizationManagerTest, AMissingKeyIsTheEmptyText) {
     FreshSave save;
-    setenv("LANGUAGE", "en_GB", 1);
+    ScopedEnv language("LANGUAGE", "en_GB");
+    Engine engine;
     EXPECT_EQ(LocalizationManager::Instance().getLocalizeString("no such key"), "");
     EXPECT_EQ(LocalizationManager::Instance().getLocalizeString("sourceDesc_Ice"), "Ice");
 }
@@ -58,6 +59,9 @@ TEST(LocalizationManagerTest, TheDeviceLanguagePicksTheStartingLanguage) {
         {"C", "Unknown", "English"},
     };
     FreshSave save;
+    ScopedEnv language("LANGUAGE", "");
+    ScopedEnv all("LC_ALL", "");
+    Engine engine;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         EXPECT_EQ(LocalizationManager::systemLanguageOf(c.locale), c.system);
@@ -76,7 +80,7 @@ TEST(LocalizationManagerTest, TheDeviceLanguagePicksTheStartingLanguage) {
 // cycle goes to English and back, every label on screen follows at once, and the choice is kept.
 TEST(LocalizationManagerTest, ChangingTheLanguageRefreshesEveryLabelAndIsSaved) {
     FreshSave save;
-    setenv("LANGUAGE", "zh_CN.UTF-8", 1);
+    ScopedEnv language("LANGUAGE", "zh_CN.UTF-8");
     Engine engine;
     LocalizationManager& manager = LocalizationManager::Instance();
     EXPECT_EQ(manager.currentLan, "Chinese");
@@ -105,7 +109,8 @@ TEST(LocalizationManagerTest, ChangingTheLanguageRefreshesEveryLabelAndIsSaved) 
 
 TEST(LocalizationManagerTest, FormattedTextsFillTheirPlacesAndPicturesAreCachedPerLanguage) {
     FreshSave save;
-    setenv("LANGUAGE", "en", 1);
+    ScopedEnv language("LANGUAGE", "en");
+    Engine engine;
     LocalizationManager& manager = LocalizationManager::Instance();
     manager.textLanguage["banben"] = "Version {0} ({1}), {2} left, {9} stays";
     EXPECT_EQ(manager.getLocalizeStringFormat("banben", "1.0.0", 7),
