@@ -18,6 +18,7 @@
 #include "app/TouchScript.h"
 #include "app/WindowedGame.h"
 #include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
 
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
         code = game.run(options->replay.empty() ? std::nullopt : std::move(script));
     }
     SDL_Quit();
+    // The saved game closes here, not at exit: a scratch copy is removed when main returns, and
+    // a store still open then would take the vanished folder for a lost one and make it again.
+    KeyValueStore::resetShared();
     Log::releaseHeld();
     Log::setFile("");
     return code;
