@@ -31,8 +31,6 @@ void DeliveryThread::drain() {
     }
 }
 
-void DeliveryThread::loop() {}
-
 #else
 
 DeliveryThread::DeliveryThread() : thread_([this] { loop(); }) {}

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <vector>
 #ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #endif
 
@@ -29,15 +29,15 @@ public:
     void drain();
 
 private:
+    std::vector<Task> queue_;
+    bool delivering_ = false;
+#ifndef __EMSCRIPTEN__
     void loop();
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::vector<Task> queue_;
-    bool delivering_ = false;
     bool stopping_ = false;
-#ifndef __EMSCRIPTEN__
     std::thread thread_;
 #endif
 };
