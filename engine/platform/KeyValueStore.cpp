@@ -1,5 +1,9 @@
 #include "engine/platform/KeyValueStore.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserStorage.h"
+#endif
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -227,7 +231,8 @@ bool readValue(sqlite3* db, sqlite3_stmt* select, const std::string& key, Read&&
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+KeyValueStore::KeyValueStore(std::string path, DurabilityHook durabilityHook)
+    : path_(std::move(path)), durabilityHook_(std::move(durabilityHook)) {
     assert(!path_.empty() && "an empty path would open a throwaway temporary database");
     openAtStart();
 }
@@ -251,7 +256,12 @@ KeyValueStore::~KeyValueStore() {
 KeyValueStore& KeyValueStore::shared() {
     auto& store = sharedStore();
     if (!store) {
+#ifdef __EMSCRIPTEN__
+        store = std::make_unique<KeyValueStore>(Paths::join(Paths::dataDir(), "prefs.db"),
+                                                &BrowserStorage::flush);
+#else
         store = std::make_unique<KeyValueStore>(Paths::join(Paths::dataDir(), "prefs.db"));
+#endif
     }
     return *store;
 }
@@ -438,10 +448,15 @@ KeyValueStore::OpenResult KeyValueStore::openAt(const std::string& file, std::st
 
     sqlite3_db_config(conn_.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-    if ((rc = queryRows(conn_.db, "PRAGMA journal_mode = WAL", rows)) != SQLITE_OK) {
+    // A folder that only mirrors lasting storage (durabilityHook_) has no shared memory for a
+    // WAL index: it keeps a rollback journal.
+    const bool wal = !durabilityHook_;
+    if ((rc = queryRows(
+             conn_.db, wal ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE", rows)) !=
+        SQLITE_OK) {
         return fail(rc);
     }
-    if (!memory && (rows.empty() || rows[0][0] != "wal")) {
+    if (wal && !memory && (rows.empty() || rows[0][0] != "wal")) {
         Log::warning("KeyValueStore: " + file +
                      " stays out of WAL mode; writes sync a rollback journal instead");
     }
@@ -666,8 +681,6 @@ bool KeyValueStore::commitHeld(bool wait) {
     if (struct stat wal{}; walInode_ == 0 && ::stat((path_ + "-wal").c_str(), &wal) == 0) {
         walInode_ = wal.st_ino;
     }
-    // Everything held has landed: a later fault is news to the player again.
-    unsavedSeen_ = false;
     for (const auto& entry : unsaved_) {
         keys.push_back(entry.first);
     }
@@ -681,18 +694,36 @@ bool KeyValueStore::commitHeld(bool wait) {
 
 void KeyValueStore::landed(std::vector<std::string> keys) {
     if (!durabilityHook_) {
+        // Everything held has landed: a later fault is news to the player again.
+        unsavedSeen_ = false;
         for (const auto& key : keys) {
             notify(key, WriteState::Saved);
         }
         return;
     }
+    // Each flush carries the keys committed before it; one that fails leaves its keys to the
+    // next that gets through, so they are reported once they are lasting.
     std::weak_ptr<bool> alive = alive_;
-    durabilityHook_([this, alive, keys = std::move(keys)] {
+    durabilityHook_([this, alive, keys = std::move(keys)](bool lasting) {
         auto still = alive.lock();
         if (!still || !*still) {
             return;
         }
-        for (const auto& key : keys) {
+        if (!lasting) {
+            unflushed_.insert(unflushed_.end(), keys.begin(), keys.end());
+            markUnsaved();
+            return;
+        }
+        std::vector<std::string> ready = std::move(unflushed_);
+        unflushed_.clear();
+        if (!ready.empty()) {
+            Log::info("KeyValueStore: the writes kept in memory are saved in " + path_);
+        }
+        ready.insert(ready.end(), keys.begin(), keys.end());
+        if (unsaved_.empty() && !clearedAll_) {
+            unsavedSeen_ = false;
+        }
+        for (const auto& key : ready) {
             notify(key, WriteState::Saved);
         }
     });
@@ -889,6 +920,58 @@ void KeyValueStore::notify(const std::string& key, WriteState state) {
             listener(key, state);
         }
     }
+}
+
+std::map<std::string, KeyValueStore::Value> KeyValueStore::entries() const {
+    std::map<std::string, Value> values;
+    if (conn_.db != nullptr && !clearedAll_) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(conn_.db, "SELECT key, value FROM prefs", -1, &rows, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+                std::string key(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
+                                static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
+                switch (sqlite3_column_type(rows, 1)) {
+                    case SQLITE_INTEGER:
+                        values[key] = static_cast<long long>(sqlite3_column_int64(rows, 1));
+                        break;
+                    case SQLITE_FLOAT:
+                        values[key] = sqlite3_column_double(rows, 1);
+                        break;
+                    case SQLITE_TEXT:
+                        values[key] =
+                            std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)),
+                                        static_cast<std::size_t>(sqlite3_column_bytes(rows, 1)));
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+        sqlite3_finalize(rows);
+    }
+    for (const auto& [key, u] : unsaved_) {
+        switch (u.kind) {
+            case Unsaved::Kind::Int:
+                values[key] = u.i;
+                break;
+            case Unsaved::Kind::Float:
+                // NaN reads as absent, as it does once on disk.
+                if (std::isnan(u.f)) {
+                    values.erase(key);
+                } else {
+                    values[key] = u.f;
+                }
+                break;
+            case Unsaved::Kind::String:
+                values[key] = u.s;
+                break;
+            case Unsaved::Kind::Deleted:
+                values.erase(key);
+                break;
+        }
+    }
+    return values;
 }
 
 }  // namespace glintmoor

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -44,12 +45,15 @@ public:
     };
     using WriteListener = std::function<void(const std::string& key, WriteState state)>;
     using UnsavedListener = std::function<void()>;
-    // Where committed is not yet durable (a browser's storage flushes after the commit), the
-    // platform installs a hook: it is called on the main thread after each successful commit,
-    // with a function to call on the main thread once that commit is durable. Until then the
-    // commit's keys are neither Saved nor Deferred. Without a hook a commit is durable when it
-    // returns, and Saved is told at once. A store destroyed first ignores a late call.
-    using DurabilityHook = std::function<void(std::function<void()> durable)>;
+    // Where committed is not yet durable (a data folder that is only a copy in memory of a
+    // browser's IndexedDB), the platform gives the store a hook: it is called on the main
+    // thread after each successful commit, with a function to call on the main thread once the
+    // flush of that commit has ended, telling whether it reached lasting storage. Until then the
+    // commit's keys are neither Saved nor Deferred. A flush that fails counts as a write that
+    // could not be saved (the unsaved listener is told); its keys are told Saved by the next
+    // flush that gets through. Without a hook a commit is durable when it returns, and Saved is
+    // told at once. A store destroyed first ignores a late call.
+    using DurabilityHook = std::function<void(std::function<void(bool lasting)> done)>;
 
     // How long closing waits for another process that holds the file; nothing else waits.
     static constexpr int kCloseBusyTimeoutMs = 1000;
@@ -57,8 +61,9 @@ public:
     // checked for deletion (in the engine's unscaled seconds).
     static constexpr float kRetrySeconds = 1.0f;
 
-    // Opens or creates the database at path (creating its folder if needed).
-    explicit KeyValueStore(std::string path);
+    // Opens or creates the database at path (creating its folder if needed); durabilityHook
+    // only where a commit is not lasting by itself (see DurabilityHook).
+    explicit KeyValueStore(std::string path, DurabilityHook durabilityHook = {});
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -100,15 +105,17 @@ public:
     // not called while the store closes. Returns an id for removeWriteListener.
     std::size_t addWriteListener(WriteListener listener);
     void removeWriteListener(std::size_t id);
-    void setDurabilityHook(DurabilityHook hook) { durabilityHook_ = std::move(hook); }
 
     const std::string& path() const { return path_; }
     // False while the file is not open (could not be opened at start, or vanished and could
     // not be made again): the store then reads from memory and holds every write.
     bool isPersistent() const { return persistent_; }
 
-    // Writes that are not committed yet: held in memory, visible to the getters, retried.
-    bool hasUnsavedWrites() const { return !unsaved_.empty() || clearedAll_; }
+    // Writes that are not lasting yet: held in memory (or committed to a flush that failed),
+    // visible to the getters, retried.
+    bool hasUnsavedWrites() const {
+        return !unsaved_.empty() || clearedAll_ || !unflushed_.empty();
+    }
     // Commits what is held now (opening the file first if needed); true when nothing is left.
     bool retryUnsaved();
     // Called the first time a write cannot reach the disk, so that the player can be told that
@@ -116,6 +123,10 @@ public:
     // Called at once if a write is held already.
     void setUnsavedListener(UnsavedListener listener);
     bool hasUnsavedListener() const { return static_cast<bool>(unsavedListener_); }
+
+    // Every key the getters find, with its value (writes kept in memory included).
+    using Value = std::variant<long long, double, std::string>;
+    std::map<std::string, Value> entries() const;
 
     // The folder a damaged store is being moved into; a leftover one is finished on open.
     static std::string stagingFolder(const std::string& file) { return file + ".damaged-partial"; }
@@ -181,6 +192,8 @@ private:
     bool unsavedSeen_ = false;
     UnsavedListener unsavedListener_;
     DurabilityHook durabilityHook_;
+    // Committed keys whose flush failed: told Saved by the next flush that gets through.
+    std::vector<std::string> unflushed_;
     // Cleared on close, so a durability notice arriving later finds no store.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -848,22 +848,21 @@ TEST_F(KeyValueStoreTest, AGroupCommitsOnceAndTellsSavedOnlyWhatIsOnDisk) {
 
 // Where the platform makes a commit durable later (a browser's storage), Saved waits for it.
 TEST_F(KeyValueStoreTest, SavedWaitsForTheDurabilityHook) {
-    std::vector<std::function<void()>> flushes;
-    auto store = std::make_unique<KeyValueStore>(path);
+    std::vector<std::function<void(bool)>> flushes;
+    auto store = std::make_unique<KeyValueStore>(
+        path, [&](std::function<void(bool)> done) { flushes.push_back(std::move(done)); });
     Heard heard(*store);
-    store->setDurabilityHook(
-        [&](std::function<void()> durable) { flushes.push_back(std::move(durable)); });
     store->setInt("coins", 1);
     store->setInt("gems", 2);
     EXPECT_TRUE(heard.lines.empty());
     ASSERT_EQ(flushes.size(), 2u);
-    flushes[1]();
+    flushes[1](true);
     EXPECT_EQ(heard.take(), (std::vector<std::string>{"gems saved"}));
-    flushes[0]();
+    flushes[0](true);
     EXPECT_EQ(heard.take(), (std::vector<std::string>{"coins saved"}));
     store->setInt("late", 3);
     store.reset();
-    flushes.back()();  // after the store is gone: ignored
+    flushes.back()(true);  // after the store is gone: ignored
 }
 
 // The data folder deleted (or the file replaced) while the game runs is noticed on the timer:
