@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -31,7 +33,13 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
 
 // What the openssl command line makes of `input` with the envelope's key and IV.
 std::string opensslEnc(const std::string& input, bool decrypt) {
-    const std::string file = testing::TempDir() + "/envelope-input";
+    // A file of this process's own: test programs run side by side share the temporary folder.
+    std::string file = testing::TempDir() + "/envelope-input-XXXXXX";
+    const int fd = mkstemp(file.data());
+    EXPECT_GE(fd, 0) << file;
+    if (fd >= 0) {
+        close(fd);
+    }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << input;
     const std::string key = hex(*AesUtil::MD5Byte(AesUtil::KEY()));
     const std::string iv = AesUtil::IV();
@@ -48,6 +56,7 @@ std::string opensslEnc(const std::string& input, bool decrypt) {
         }
         EXPECT_EQ(pclose(pipe), 0) << command;
     }
+    std::remove(file.c_str());
     return out;
 }
 
