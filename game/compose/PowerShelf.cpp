@@ -13,8 +13,8 @@
 namespace glintmoor {
 namespace {
 
-// A hand not met yet shows only its outline, in the interface ink.
-constexpr glm::vec4 kSilhouette{0.11f, 0.16f, 0.40f, 0.35f};
+// A hand not met yet shows as a pale blue shadow of itself.
+constexpr glm::vec4 kSilhouette{0.42f, 0.52f, 0.75f, 0.5f};
 
 }  // namespace
 

@@ -64,14 +64,15 @@ SourceUI* SourceRowIdle::pointedSlot() const {
     return pick;
 }
 
-void SourceRowIdle::hop(SourceUI& slot, float height) {
+void SourceRowIdle::hop(SourceUI& slot, float height, glm::vec2 squash) {
     for (const Ref<GameObject>& look : {slot.contentEnable, slot.contentDisable, slot.newFlag}) {
         if (!look) {
             continue;
         }
-        auto [it, added] =
-            restPositions_.try_emplace(look.get(), look->transform().localPosition());
-        look->transform().setLocalPosition(it->second + glm::vec3(0.0f, height, 0.0f));
+        auto [it, added] = rest_.try_emplace(
+            look.get(), Rest{look->transform().localPosition(), look->transform().localScale()});
+        look->transform().setLocalPosition(it->second.position + glm::vec3(0.0f, height, 0.0f));
+        look->transform().setLocalScale(it->second.scale * glm::vec3(squash, 1.0f));
     }
 }
 
@@ -90,14 +91,24 @@ void SourceRowIdle::update() {
         const bool rests = resting(*slot);
         flying = flying || (!rests && !controller->composing());
         float height = 0.0f;
+        glm::vec2 squash(1.0f);
         if (rests && !slot->selected && !slot->forbidden && !controller->composing()) {
+            constexpr float pi = std::numbers::pi_v<float>;
             const float phase =
                 std::fmod(clock_ + hopPeriod - static_cast<float>(i) * hopStagger, hopPeriod);
+            const float landing = hopTime * 0.3f;
             if (phase < hopTime) {
-                height = hopHeight * std::sin(std::numbers::pi_v<float> * phase / hopTime);
+                // Up and down, a little stretched while in the air...
+                height = hopHeight * std::sin(pi * phase / hopTime);
+                const float stretch = 0.05f * std::sin(pi * phase / hopTime);
+                squash = {1.0f - stretch, 1.0f + stretch};
+            } else if (phase < hopTime + landing) {
+                // ...and squashed for a moment where it lands.
+                const float press = 0.08f * std::sin(pi * (phase - hopTime) / landing);
+                squash = {1.0f + press, 1.0f - press};
             }
         }
-        hop(*slot, height);
+        hop(*slot, height, squash);
     }
     if (controller->composing()) {
         for (const Ref<GameObject>& object : hideOnCompose) {

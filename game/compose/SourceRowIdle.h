@@ -43,12 +43,17 @@ public:
     SourceUI* pointedSlot() const;
 
 private:
-    void hop(SourceUI& slot, float height);
+    void hop(SourceUI& slot, float height, glm::vec2 squash);
 
     float clock_ = 0.0f;
     bool firstVisit_ = false;
     float labelAlpha_ = 1.0f;
-    std::map<const GameObject*, glm::vec3> restPositions_;
+    struct Rest {
+        glm::vec3 position{0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    // Where each look of a slot rests, as authored.
+    std::map<const GameObject*, Rest> rest_;
 };
 
 }  // namespace glintmoor
