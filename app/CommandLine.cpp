@@ -48,6 +48,7 @@ const char* CommandLine::usage() {
            "                 [--scene NAME] [--hand TYPE] [--script FILE] [--until-end]\n"
            "                 [--until-idle] [--record FILE | --replay FILE]\n"
            "                 [--frames N] [--seed N] [--pref KEY=VALUE ...] [--stats]\n"
+           "                 [--print-prefs]\n"
            "Without --headless or a screenshot option the game opens its window.\n"
            "  --headless     run without window or audio on a virtual clock at 60 frames a\n"
            "                 second, printing what happens as JSON lines\n"
@@ -81,6 +82,8 @@ const char* CommandLine::usage() {
            "  --stats        end with a \"stats\" line: wall-clock frame times (p50, p99,\n"
            "                 maximum, the worst after the first), each scene's load time and\n"
            "                 the peak resident memory\n"
+           "  --print-prefs  print every key of the saved game, as it was opened, as one line\n"
+           "                 {\"frame\": 0, \"event\": \"prefs\", \"values\": {...}} before the run\n"
            "--script, --until-end, --until-idle and --stats need --headless or a screenshot "
            "option.\n"
            "\n"
@@ -191,6 +194,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             (arg == "--record" ? options.record : options.replay) = *v;
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--print-prefs") {
+            options.printPrefs = true;
         } else if (arg == "--screenshot") {
             const std::string* v = value("a picture file");
             if (v == nullptr) {

@@ -28,6 +28,9 @@ public:
     bool untilIdle = false;
     // Print the run's frame times, scene load times and peak memory as the last line.
     bool stats = false;
+    // Print every key of the saved game as one "prefs" line once the store is open, before the
+    // --pref keys are written.
+    bool printPrefs = false;
     bool help = false;
     // Saved-game keys written before the game starts ("smallLevel_ICE=2" starts past the
     // tutorials); a whole-number value is stored as a number, anything else as text.

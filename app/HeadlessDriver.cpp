@@ -5,12 +5,14 @@
 
 #include "app/EventPrinter.h"
 #include "app/GameLaunch.h"
+#include "app/PrefsDump.h"
 #include "app/RunStats.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WebClient.h"
@@ -61,6 +63,9 @@ int HeadlessDriver::run() {
         stats.beginFrame();
         if (presenter_ != nullptr && !presenter_->begin(engine)) {
             exitCode = 1;
+        }
+        if (options_.printPrefs) {
+            out_ << PrefsDump::line(KeyValueStore::shared()) << '\n';
         }
         if (exitCode == 0 && !GameLaunch::start(engine, options_)) {
             exitCode = 1;

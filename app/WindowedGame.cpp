@@ -10,6 +10,7 @@
 #include "app/EventPrinter.h"
 #include "app/GameLaunch.h"
 #include "app/PlayRecorder.h"
+#include "app/PrefsDump.h"
 #include "app/ScriptPlayer.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Window.h"
@@ -149,6 +151,9 @@ int WindowedGame::run(std::optional<TouchScript> replay) {
             printer.attach(engine);
         }
         player.start();
+        if (options_.printPrefs) {
+            std::cout << PrefsDump::line(KeyValueStore::shared()) << std::endl;
+        }
         if (!GameLaunch::start(engine, options_)) {
             exitCode = 1;
         }

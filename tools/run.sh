@@ -2,9 +2,14 @@
 # Sets everything up on a fresh Debian 12 machine, builds the game and starts it in its window.
 # Any arguments go to the game (see build/glintmoor --help). On a machine without a display
 # (neither DISPLAY nor WAYLAND_DISPLAY is set) the game runs headless instead, so this never
-# just fails on a server.
+# just fails on a server. `tools/run.sh --web [PORT]` builds the browser version instead and serves
+# it on 127.0.0.1 (see docs/web.md).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ "${1:-}" = "--web" ]; then
+  bash "$root/tools/web.sh" build >/dev/null
+  exec bash "$root/tools/web.sh" serve "${2:-}"
+fi
 bash "$root/tools/setup.sh"
 bash "$root/tools/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -- glintmoor
 

@@ -31,6 +31,11 @@ constexpr const char* kDeleteAll = "DELETE FROM prefs RETURNING key";
 
 constexpr int kMaxAsideNumber = 1000;
 
+KeyValueStore::Flush& flushHook() {
+    static KeyValueStore::Flush flush;
+    return flush;
+}
+
 std::unique_ptr<KeyValueStore>& sharedStore() {
     static std::unique_ptr<KeyValueStore> store;
     return store;
@@ -200,6 +205,7 @@ KeyValueStore::~KeyValueStore() {
         Log::error("KeyValueStore: " + std::to_string(unsaved_.size()) +
                    " writes could not be saved in " + path_ + " before closing");
     }
+    *alive_ = false;
     close();
 }
 
@@ -304,10 +310,12 @@ KeyValueStore::OpenResult KeyValueStore::openAt(const std::string& file, std::st
 
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-    if ((rc = queryRows(db_, "PRAGMA journal_mode = WAL", rows)) != SQLITE_OK) {
+    const bool wal = !flushHook();
+    if ((rc = queryRows(db_, wal ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE",
+                        rows)) != SQLITE_OK) {
         return fail(rc);
     }
-    if (file != ":memory:" && (rows.empty() || rows[0][0] != "wal")) {
+    if (wal && file != ":memory:" && (rows.empty() || rows[0][0] != "wal")) {
         Log::warning("KeyValueStore: " + file +
                      " stays out of WAL mode; writes sync a rollback journal instead");
     }
@@ -505,7 +513,7 @@ void KeyValueStore::store(const std::string& key, Unsaved value) {
     // Earlier kept writes go first, and while any is left a later one joins them, so the disk
     // never holds a newer value under an older one.
     if (retryUnsaved() && writeNow(key, value)) {
-        notify(key);
+        committed({key});
         return;
     }
     unsaved_[key] = std::move(value);
@@ -604,8 +612,12 @@ void KeyValueStore::deleteKey(const std::string& key) {
 void KeyValueStore::deleteAll() {
     std::vector<std::string> removed;
     if (persistent_ ? retryUnsaved() && clearNow(&removed) : clearNow(&removed)) {
-        for (const auto& key : removed) {
-            notify(key);
+        if (persistent_) {
+            committed(std::move(removed));
+        } else {
+            for (const auto& key : removed) {
+                notify(key);
+            }
         }
         return;
     }
@@ -648,6 +660,93 @@ void KeyValueStore::notify(const std::string& key) {
             listener(key);
         }
     }
+}
+
+void KeyValueStore::setFlush(Flush flush) {
+    flushHook() = std::move(flush);
+}
+
+void KeyValueStore::committed(std::vector<std::string> keys) {
+    const Flush& flush = flushHook();
+    if (!flush) {
+        for (const auto& key : keys) {
+            notify(key);
+        }
+        return;
+    }
+    // Each flush carries the keys committed before it; one that fails leaves its keys to the
+    // next, so they are reported in order once they are lasting.
+    flush([this, alive = alive_, keys = std::move(keys)](bool lasting) {
+        if (!*alive) {
+            return;
+        }
+        if (!lasting) {
+            unflushed_.insert(unflushed_.end(), keys.begin(), keys.end());
+            markUnsaved();
+            return;
+        }
+        std::vector<std::string> ready = std::move(unflushed_);
+        unflushed_.clear();
+        if (!ready.empty()) {
+            Log::info("KeyValueStore: the writes kept in memory are saved in " + path_);
+        }
+        ready.insert(ready.end(), keys.begin(), keys.end());
+        for (const auto& key : ready) {
+            notify(key);
+        }
+    });
+}
+
+std::map<std::string, KeyValueStore::Value> KeyValueStore::entries() const {
+    std::map<std::string, Value> values;
+    if (db_ != nullptr && !clearedAll_) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &rows, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+                std::string key(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
+                                static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
+                switch (sqlite3_column_type(rows, 1)) {
+                    case SQLITE_INTEGER:
+                        values[key] = static_cast<long long>(sqlite3_column_int64(rows, 1));
+                        break;
+                    case SQLITE_FLOAT:
+                        values[key] = sqlite3_column_double(rows, 1);
+                        break;
+                    case SQLITE_TEXT:
+                        values[key] =
+                            std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)),
+                                        static_cast<std::size_t>(sqlite3_column_bytes(rows, 1)));
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+        sqlite3_finalize(rows);
+    }
+    for (const auto& [key, u] : unsaved_) {
+        switch (u.kind) {
+            case Unsaved::Kind::Int:
+                values[key] = u.i;
+                break;
+            case Unsaved::Kind::Float:
+                // NaN reads as absent, as it does once on disk.
+                if (std::isnan(u.f)) {
+                    values.erase(key);
+                } else {
+                    values[key] = u.f;
+                }
+                break;
+            case Unsaved::Kind::String:
+                values[key] = u.s;
+                break;
+            case Unsaved::Kind::Deleted:
+                values.erase(key);
+                break;
+        }
+    }
+    return values;
 }
 
 }  // namespace glintmoor

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -68,7 +70,8 @@ public:
 
     // Writes that are not on disk yet: kept in memory, visible to the getters, retried.
     bool hasUnsavedWrites() const {
-        return !persistent_ ? unsavedSeen_ : !unsaved_.empty() || clearedAll_;
+        return !persistent_ ? unsavedSeen_
+                            : !unsaved_.empty() || clearedAll_ || !unflushed_.empty();
     }
     // Writes the kept writes now; true when nothing is left unsaved.
     bool retryUnsaved();
@@ -76,6 +79,20 @@ public:
     // can be told once that progress may not be kept. Called at once if that already happened.
     void setUnsavedListener(UnsavedListener listener);
     bool hasUnsavedListener() const { return static_cast<bool>(unsavedListener_); }
+
+    // Every key the getters find, with its value (writes kept in memory included).
+    using Value = std::variant<long long, double, std::string>;
+    std::map<std::string, Value> entries() const;
+
+    // Where the data folder is only a copy in memory of the lasting storage (a browser's
+    // IndexedDB), each commit is handed to this flush, which tells later whether it reached that
+    // storage; the write listeners hear of a key only once it has. A flush that fails counts as a
+    // write that could not be saved (the unsaved listener is told): the data stays in memory and
+    // goes out with the next flush, whose success reports the key after all. Such a folder has no
+    // shared memory for a WAL index, so a store opened while a flush is set keeps a rollback
+    // journal. Unset (the desktop), a commit is lasting when it returns.
+    using Flush = std::function<void(std::function<void(bool lasting)> done)>;
+    static void setFlush(Flush flush);
 
     // The folder a damaged store is being moved into; a leftover one is finished on open.
     static std::string stagingFolder(const std::string& file) { return file + ".damaged-partial"; }
@@ -103,6 +120,8 @@ private:
     const Unsaved* findUnsaved(const std::string& key) const;
     void markUnsaved();
     void notify(const std::string& key);
+    // A write that reached the file: lasting now, or once the flush has run.
+    void committed(std::vector<std::string> keys);
 
     std::string path_;
     bool persistent_ = false;
@@ -118,6 +137,10 @@ private:
     bool clearedAll_ = false;
     bool unsavedSeen_ = false;
     UnsavedListener unsavedListener_;
+    // Committed keys whose flush failed: reported by the next flush that gets through.
+    std::vector<std::string> unflushed_;
+    // Tells a flush that completes after the store has closed to do nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace glintmoor

@@ -19,16 +19,9 @@ AdMediationSdk::AdMediationSdk()
     updateHook_ = engine.addHook(Engine::FrameSlot::AdMediation, [this](float) { update(); });
     // Caught up before rendering: the frame never ends with a notification half told.
     renderHook_ = engine.addHook(Engine::FrameSlot::AdDelivery, [this](float) { drain(); });
-    thread_ = std::thread([this] { deliveryLoop(); });
 }
 
 AdMediationSdk::~AdMediationSdk() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
     if (Engine* engine = Engine::currentOrNull()) {
         engine->removeHook(updateHook_);
         engine->removeHook(renderHook_);
@@ -42,14 +35,12 @@ void AdMediationSdk::setBehaviour(const AdBehaviour& behaviour) {
 
 void AdMediationSdk::setListeners(Listeners listeners) {
     drain();
-    std::lock_guard lock(mutex_);
     listeners.initialized = listeners_->initialized;
     listeners_ = std::make_shared<const Listeners>(std::move(listeners));
 }
 
 void AdMediationSdk::setInitializedHandler(std::function<void()> handler) {
     drain();
-    std::lock_guard lock(mutex_);
     Listeners listeners = *listeners_;
     listeners.initialized = std::move(handler);
     listeners_ = std::make_shared<const Listeners>(std::move(listeners));
@@ -348,40 +339,20 @@ void AdMediationSdk::update() {
     if (outbox_.empty()) {
         return;
     }
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& notification : outbox_) {
-            queue_.push_back(std::move(notification));
-        }
+    // A batch is told to the listeners set when it is handed over: setting new ones waits for
+    // the delivery to catch up first.
+    std::vector<DeliveryThread::Task> tasks;
+    for (Notification& notification : outbox_) {
+        tasks.push_back([listeners = listeners_, notification = std::move(notification)] {
+            notification(*listeners);
+        });
     }
     outbox_.clear();
-    wake_.notify_one();
+    delivery_.hand(std::move(tasks));
 }
 
 void AdMediationSdk::drain() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !delivering_; });
-}
-
-void AdMediationSdk::deliveryLoop() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty() && stopping_) {
-            return;
-        }
-        std::vector<Notification> batch;
-        batch.swap(queue_);
-        std::shared_ptr<const Listeners> listeners = listeners_;
-        delivering_ = true;
-        lock.unlock();
-        for (auto& notification : batch) {
-            notification(*listeners);
-        }
-        lock.lock();
-        delivering_ = false;
-        idle_.notify_all();
-    }
+    delivery_.drain();
 }
 
 void AdMediationSdk::updateOverlay() {

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/sdk/AdBehaviour.h"
+#include "engine/sdk/DeliveryThread.h"
 
 namespace glintmoor {
 
@@ -172,7 +170,6 @@ private:
     void sendReward();
     void notify(Notification notification);
     void tell(Event event);
-    void deliveryLoop();
     void updateOverlay();
 
     AdBehaviour behaviour_;
@@ -197,19 +194,14 @@ private:
 
     // Notifications of this frame, handed to the delivery thread at the end of update().
     std::vector<Notification> outbox_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::vector<Notification> queue_;
-    bool delivering_ = false;
-    bool stopping_ = false;
     std::shared_ptr<const Listeners> listeners_ = std::make_shared<Listeners>();
-    std::thread thread_;
 
     std::size_t updateHook_ = 0;
     std::size_t renderHook_ = 0;
     Ref<GameObject> overlay_;
     Ref<GameObject> banner_;
+    // Last, so that it stops (running what is left) before anything above goes.
+    DeliveryThread delivery_;
 };
 
 }  // namespace glintmoor

@@ -1,0 +1,262 @@
+#include "app/web/WebGame.h"
+
+#include <cmath>
+#include <ostream>
+#include <random>
+#include <utility>
+
+#include "app/EventPrinter.h"
+#include "app/GameLaunch.h"
+#include "app/HeadlessDriver.h"
+#include "app/PrefsDump.h"
+#include "app/ScriptPlayer.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/WebClient.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/web/BrowserPage.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/sdk/LocalNotifications.h"
+#include "engine/ui/InputRouter.h"
+#include "engine/ui/UiPainter.h"
+
+namespace glintmoor {
+namespace {
+
+// Each line written to it is one console message, as the driver's lines are one a line.
+class ConsoleBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) {
+            return 0;
+        }
+        if (c == '\n') {
+            BrowserPage::print(line_);
+            line_.clear();
+        } else {
+            line_ += static_cast<char>(c);
+        }
+        return c;
+    }
+
+private:
+    std::string line_;
+};
+
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+
+}  // namespace
+
+WebGame::WebGame(PageOptions page, std::optional<TouchScript> script)
+    : page_(std::move(page)), options_(page_.options), script_(std::move(script)) {}
+
+WebGame::~WebGame() {
+    if (focusListener_ != 0) {
+        Application::removeFocusListener(focusListener_);
+    }
+    if (printer_) {
+        printer_->onLine = nullptr;
+        printer_->detach();
+    }
+    engine_.reset();
+}
+
+bool WebGame::start() {
+    Settings& settings = Settings::instance();
+    fixedSteps_ = page_.testMode;
+    const int fps = settings.getInt("headless.fps", 60);
+    frameTime_ = 1.0f / static_cast<float>(fps > 0 ? fps : 60);
+    if (fixedSteps_) {
+        // The driver's clock, so a level run here meets the days and seconds it meets there.
+        Clock::useVirtual(static_cast<double>(settings.getInt("headless.clockStartUtc", 0)),
+                          settings.getInt("headless.clockUtcOffset", 0));
+    } else {
+        Clock::useSystem();
+        // A person closes the ads.
+        settings.set("ads.sdk.autoCloseSeconds", -1);
+    }
+    if (!options_.seedGiven) {
+        options_.seed = page_.testMode ? 0u : std::random_device{}();
+        options_.seedGiven = true;
+    }
+    Random::seed(options_.seed);
+
+    // With log=json the log comes as the driver's "log" lines; otherwise it goes to the console
+    // as the desktop's goes to the terminal.
+    if (page_.logJson) {
+        lineBuffer_ = std::make_unique<ConsoleBuffer>();
+    } else {
+        lineBuffer_ = std::make_unique<NullBuffer>();
+    }
+    Log::setEchoToStderr(!page_.logJson);
+    lines_ = std::make_unique<std::ostream>(lineBuffer_.get());
+
+    window_ = std::make_unique<Window>();
+    if (!window_->open(Window::Options{})) {
+        Log::error("page: no WebGL 2 context (" + window_->error() + ")");
+        return false;
+    }
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->init()) {
+        Log::error("page: the renderer could not start");
+        return false;
+    }
+    batch_ = std::make_unique<SpriteBatch>();
+    player_ = std::make_unique<ScriptPlayer>(std::move(script_), frameTime_);
+    printer_ = std::make_unique<EventPrinter>(*lines_, lineFrame_);
+    printer_->onLine = [this](const nlohmann::ordered_json& line) {
+        player_->onLine(line, lineFrame_);
+    };
+    player_->start();
+
+    engine_ = std::make_unique<Engine>();
+    printer_->attach(*engine_);
+    engine_->service<InputRouter>();
+    if (!page_.fixedClock) {
+        engine_->service<AudioMixer>().setBackend(SdlAudioBackend::open());
+    }
+    focusListener_ = Application::addFocusListener([](bool focused) {
+        if (Engine* running = Engine::currentOrNull()) {
+            AudioMixer& mixer = running->service<AudioMixer>();
+            focused ? mixer.resumeAll() : mixer.pauseAll();
+        }
+    });
+    if (options_.printPrefs) {
+        BrowserPage::print(PrefsDump::line(KeyValueStore::shared()));
+    }
+    if (!GameLaunch::start(*engine_, options_)) {
+        end(true);
+        return false;
+    }
+
+    const bool longRun = options_.untilIdle || (options_.untilEnd && player_->hasAwaits());
+    frames_ = options_.frames >= 0 ? options_.frames
+              : longRun            ? HeadlessDriver::kDefaultUntilIdleFrames
+              : options_.untilEnd  ? HeadlessDriver::kDefaultUntilEndFrames
+                                   : -1;
+    afterEnd_ =
+        static_cast<std::uint64_t>(std::lround(HeadlessDriver::kSecondsAfterEnd / frameTime_));
+    idleFrames_ =
+        static_cast<std::uint64_t>(std::lround(HeadlessDriver::kIdleSeconds / frameTime_));
+    last_ = Clock::wallMonotonicSeconds();
+    if (frames_ == 0) {
+        end(false);
+    }
+    return true;
+}
+
+bool WebGame::step() {
+    lineFrame_ = engine_->frameCount() + 1;
+    if (!player_->deliver(lineFrame_)) {
+        Log::error("headless: " + player_->failure());
+        end(true);
+        return false;
+    }
+    Clock::advanceVirtual(frameTime_);
+    engine_->tick(frameTime_);
+    if (Application::quitRequested() ||
+        (frames_ >= 0 && lineFrame_ >= static_cast<std::uint64_t>(frames_))) {
+        end(false);
+        return false;
+    }
+    if (options_.untilEnd && printer_->levelEndFrame() &&
+        lineFrame_ >= *printer_->levelEndFrame() + afterEnd_) {
+        end(false);
+        return false;
+    }
+    if (options_.untilIdle && player_->done() &&
+        lineFrame_ >= player_->lastActivity() + idleFrames_) {
+        end(false);
+        return false;
+    }
+    return true;
+}
+
+bool WebGame::frame() {
+    if (ended_) {
+        return false;
+    }
+    // A hidden tab is paused: nothing moves until the player looks again, and the time away is
+    // not one long frame.
+    if (BrowserPage::hidden()) {
+        wasHidden_ = true;
+        return true;
+    }
+    if (wasHidden_) {
+        wasHidden_ = false;
+        last_ = Clock::wallMonotonicSeconds();
+    }
+    window_->pumpEvents();
+    if (Application::quitRequested()) {
+        end(false);
+        return false;
+    }
+    if (!fixedSteps_) {
+        const double now = Clock::wallMonotonicSeconds();
+        const auto delta = static_cast<float>(now - last_);
+        last_ = now;
+        lineFrame_ = engine_->frameCount() + 1;
+        engine_->tick(delta);
+        if (Application::quitRequested()) {
+            end(false);
+            return false;
+        }
+    } else {
+        const double startedMs = Clock::wallMonotonicSeconds() * 1000.0;
+        WebClient* web = engine_->findService<WebClient>();
+        do {
+            // The driver waits for an answer on the wire before the next frame; a page cannot
+            // wait, so it steps no further until the answer is in.
+            if (web != nullptr && web->transfersInFlight() > 0) {
+                break;
+            }
+            if (!step()) {
+                draw();
+                return false;
+            }
+        } while (page_.fixedClock &&
+                 Clock::wallMonotonicSeconds() * 1000.0 - startedMs < kStepBudgetMs);
+    }
+    draw();
+    return true;
+}
+
+void WebGame::draw() {
+    if (window_->drawableWidth() > 0 && window_->drawableHeight() > 0) {
+        batch_->clear();
+        UiPainter::paint(*batch_);
+        renderer_->renderFrame(window_->drawableWidth(), window_->drawableHeight(), *batch_);
+        window_->swap();
+    }
+}
+
+void WebGame::end(bool failed) {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    if (!failed && player_->waitingFor()) {
+        Log::error("headless: the run ended while the script still waited for " +
+                   *player_->waitingFor());
+    }
+    if (page_.testMode && engine_) {
+        for (const LocalNotifications::Notification& n : LocalNotifications::pending()) {
+            printer_->emit("notificationPending", {{"id", n.id}, {"fireAtMs", n.fireAtMs}});
+        }
+        printer_->emit("end", {{"scene", engine_->scenes().activeScene().name()},
+                               {"objects", engine_->objectCount()}});
+    }
+}
+
+}  // namespace glintmoor

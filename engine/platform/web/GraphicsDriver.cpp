@@ -1,0 +1,9 @@
+// The browser's GraphicsDriver: WebGL is the page's, with no driver libraries of the game's to
+// keep loaded (and a page built without dynamic linking stops at any dlopen).
+#include "engine/platform/GraphicsDriver.h"
+
+namespace glintmoor {
+
+void GraphicsDriver::pinLoaded() {}
+
+}  // namespace glintmoor
