@@ -17,6 +17,11 @@ void BaseController::awake() {
             Log::error("vrd " + gameObject().name() + ": no persistent object template is set");
         } else {
             dontDestroyInstance() = Resources::instantiate(DontDestroy.path);
+            // Said once, here: the views that pay coins and change scenes rely on them.
+            for (const std::string& name : GameSession::current().missingRequired()) {
+                Log::error("vrd " + gameObject().name() + ": the persistent object " +
+                           DontDestroy.path + " has no " + name);
+            }
         }
     }
     if (enableMusic) {

@@ -82,7 +82,7 @@ void GameController::onDestroy() {
 
 void GameController::start() {
     LevelManager& levels = LevelManager::Instance();
-    bool isBonus = activeSceneName().starts_with("ABonus");
+    bool isBonus = LevelManager::isBonusScene(activeSceneName());
     setTheme();
     onManChanged();
 
@@ -249,7 +249,7 @@ void GameController::onWin() {
     totalBonusCoinCount() += bonusCoinCount;
 
     LevelManager& levels = LevelManager::Instance();
-    if (!activeSceneName().starts_with("ABonus")) {
+    if (!LevelManager::isBonusScene(activeSceneName())) {
         levels.finishSmallLevelCount += 1;
         if (levels.finishSmallLevelCount < runLength()) {
             levels.goToLevel(false);
@@ -290,13 +290,7 @@ void GameController::onReplay() {
     }
     std::string level = activeSceneName();
     ProgressionAnalyticsSdk::instance().addDesignEvent("RetryBySence", {{"level", level}}, false);
-    if (SceneAnimCoverManager2::Instance() != nullptr) {
-        SceneAnimCoverManager2::Instance()->LoadScene(level);
-    } else {
-        Log::error("vrd GameController.onReplay: no light cover; reloading " + level +
-                   " without it");
-        Engine::current().scenes().loadScene(level);
-    }
+    SceneAnimCoverManager2::Instance()->LoadScene(level);
 }
 
 void GameController::onRewardVideo(const std::string& videoFrom) {

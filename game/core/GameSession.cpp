@@ -12,6 +12,20 @@ GameSession::~GameSession() {
     }
 }
 
+std::vector<std::string> GameSession::missingRequired() const {
+    std::vector<std::string> missing;
+    for (const auto& [type, name] : required_) {
+        bool found = false;
+        for (const auto& [liveType, component] : live_) {
+            found = found || (liveType == type && component != nullptr);
+        }
+        if (!found) {
+            missing.push_back(name);
+        }
+    }
+    return missing;
+}
+
 GameSession& GameSession::current() {
     return Engine::current().service<GameSession>();
 }

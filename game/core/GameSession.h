@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -86,6 +87,15 @@ public:
         }
         live_.emplace_back(std::type_index(typeid(T)), component);
     }
+    // A live manager the game cannot run without (the views call it without a second path):
+    // named at set-up, checked once the persistent object that carries them is made.
+    template <class T>
+    void require(std::string name) {
+        required_.emplace_back(std::type_index(typeid(T)), std::move(name));
+    }
+    // The names of the required managers that are not live, in the order they were required.
+    std::vector<std::string> missingRequired() const;
+
     // The running session's live T, or null (no engine, no session, or no live T).
     template <class T>
     static T* findLive() {
@@ -117,6 +127,7 @@ private:
     // Made in order, gone in the reverse order: a manager may lean on one made before it.
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> parts_;
     std::vector<std::pair<std::type_index, void*>> live_;
+    std::vector<std::pair<std::type_index, std::string>> required_;
 };
 
 }  // namespace glintmoor

@@ -6,6 +6,9 @@
 #include "engine/data/EngineTypes.h"
 #include "game/compose/ComposeTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/core/GameSession.h"
+#include "game/core/SceneAnimCoverManager.h"
+#include "game/core/SceneAnimCoverManager2.h"
 #include "game/hands/HandTypes.h"
 #include "game/hands/beams/BeamTypes.h"
 #include "game/level_objects/LevelObjectTypes.h"
@@ -14,6 +17,7 @@
 #include "game/services/prompts/PromptTypes.h"
 #include "game/services/realname/RealNameTypes.h"
 #include "game/services/remote/RemoteTypes.h"
+#include "game/ui/CoinManager.h"
 #include "game/ui/GameUiTypes.h"
 #include "game/ui/dialogs/DialogTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
@@ -54,6 +58,11 @@ bool GameSetup::init() {
     if (!wrong.empty()) {
         return false;
     }
+    // The managers the persistent object must carry, checked when the first scene makes it.
+    GameSession& session = GameSession::current();
+    session.require<CoinManager>("CoinManager");
+    session.require<SceneAnimCoverManager>("SceneAnimCoverManager");
+    session.require<SceneAnimCoverManager2>("SceneAnimCoverManager2");
     bool ok = ContentLoader::loadProject();
     ContentLoader::install();
     return ok;

@@ -138,8 +138,8 @@ bool LevelManager::init() {
         }
         std::erase_if(lists, [](const auto& entry) { return entry.second.empty(); });
     };
-    leaveOutMissing(levelInfo, "ALevel");
-    leaveOutMissing(bonusInfo, "ABonus");
+    leaveOutMissing(levelInfo, levelScenePrefix);
+    leaveOutMissing(bonusInfo, bonusScenePrefix);
     return true;
 }
 
@@ -167,7 +167,7 @@ bool LevelManager::goToLevel(bool sceneAnimBig) {
     std::int64_t k =
         static_cast<std::int64_t>(PrefManager::getSmallLevel(name)) + finishSmallLevelCount;
     int level = list->second[wrap(k, list->second.size())];
-    loadScene("ALevel" + std::to_string(level), sceneAnimBig);
+    loadScene(levelScenePrefix + std::to_string(level), sceneAnimBig);
     return true;
 }
 
@@ -179,8 +179,22 @@ bool LevelManager::goToBonus() {
         return false;
     }
     int bonus = list->second[wrap(PrefManager::getBonusLevel(name), list->second.size())];
-    loadScene("ABonus" + std::to_string(bonus), true);
+    loadScene(bonusScenePrefix + std::to_string(bonus), true);
     return true;
+}
+
+bool LevelManager::isBonusScene(const std::string& sceneName) {
+    return sceneName.starts_with(bonusScenePrefix);
+}
+
+void LevelManager::recordWin(const std::string& sceneName) const {
+    const std::string hand = HandTypeName(handType);
+    if (isBonusScene(sceneName)) {
+        PrefManager::setBonusLevel(hand, PrefManager::getBonusLevel(hand) + 1);
+    } else {
+        PrefManager::setSmallLevel(hand, PrefManager::getSmallLevel(hand) + finishSmallLevelCount);
+        PrefManager::setCurrentLevel(PrefManager::getCurrentLevel() + 1);
+    }
 }
 
 bool LevelManager::isBonusLevel() const {

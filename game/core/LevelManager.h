@@ -19,6 +19,9 @@ public:
     static constexpr int bonusStartLevel = 10;
     static constexpr int bonusLevelInterval = 3;
     static constexpr const char* levelConfigPath = "LevelConfig/levelConfig";
+    // The scenes of the small levels and of the bonus levels are these followed by the number.
+    static constexpr const char* levelScenePrefix = "ALevel";
+    static constexpr const char* bonusScenePrefix = "ABonus";
 
     // Small levels won in the current run.
     int finishSmallLevelCount = 0;
@@ -49,6 +52,13 @@ public:
     bool goToLevel(bool sceneAnimBig);
     // Loads the hand type's next bonus level, always with the full-screen cover.
     bool goToBonus();
+    // Whether a scene is one of the bonus levels.
+    static bool isBonusScene(const std::string& sceneName);
+    // Moves the saved progression on for the level won in `sceneName`: a bonus level counts
+    // toward the hand's bonus levels; a small level adds the run's small levels to the hand's
+    // and counts one level on.
+    void recordWin(const std::string& sceneName) const;
+
     // Whether the composition screen must offer a bonus level now: at 10, 13, 16... completed
     // levels, never right after a bonus scene.
     bool isBonusLevel() const;

@@ -60,12 +60,7 @@ std::string FreeGift::FormatTimeToStr(int time) {
 }
 
 void FreeGift::claimFreeGift() {
-    if (CoinManager::Instance() != nullptr) {
-        CoinManager::Instance()->addCoin(freeGiftCoinCount);
-    } else {
-        Log::error("vrd FreeGift: no coin manager; paying the gift without the effect");
-        PrefManager::setcoin(PrefManager::getcoin() + freeGiftCoinCount);
-    }
+    CoinManager::Instance()->addCoin(freeGiftCoinCount);
     PrefManager::setFreeGiftClaimTime();
     startRoutine("updateFreeGiftStatus", updateFreeGiftStatus());
     if (!PrefManager::isFreeGiftFirstClaimed()) {

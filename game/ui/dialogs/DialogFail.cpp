@@ -10,22 +10,12 @@
 namespace glintmoor {
 
 void DialogFail::toHome() {
-    if (SceneAnimCoverManager::Instance() != nullptr) {
-        SceneAnimCoverManager::Instance()->LoadScene("Compose");
-    } else {
-        Log::error("vrd DialogFail.toHome: no large cover; loading Compose without it");
-        Engine::current().scenes().loadScene("Compose");
-    }
+    SceneAnimCoverManager::Instance()->LoadScene("Compose");
 }
 
 void DialogFail::onReplay() {
     const std::string level = Engine::current().scenes().activeScene().name();
-    if (SceneAnimCoverManager2::Instance() != nullptr) {
-        SceneAnimCoverManager2::Instance()->LoadScene(level);
-    } else {
-        Log::error("vrd DialogFail.onReplay: no light cover; reloading " + level + " without it");
-        Engine::current().scenes().loadScene(level);
-    }
+    SceneAnimCoverManager2::Instance()->LoadScene(level);
 }
 
 }  // namespace glintmoor

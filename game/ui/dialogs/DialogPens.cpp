@@ -307,12 +307,7 @@ void DialogPens::onVideoReward(const std::string& source) {
     if (source != videoFrom) {
         return;
     }
-    if (CoinManager::Instance() != nullptr) {
-        CoinManager::Instance()->addCoin(VIDEO_COIN_ADD);
-    } else {
-        Log::error("vrd DialogPens: no coin manager; paying the video's coins without the effect");
-        PrefManager::setcoin(PrefManager::getcoin() + VIDEO_COIN_ADD);
-    }
+    CoinManager::Instance()->addCoin(VIDEO_COIN_ADD);
 }
 
 }  // namespace glintmoor

@@ -9,7 +9,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
-#include "game/compose/HandType.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
 #include "game/core/SceneAnimCoverManager.h"
@@ -107,15 +106,7 @@ void DialogWin::start() {
         }
     }
 
-    const LevelManager& levels = LevelManager::Instance();
-    const std::string hand = HandTypeName(levels.handType);
-    if (Engine::current().scenes().activeScene().name().starts_with("ABonus")) {
-        PrefManager::setBonusLevel(hand, PrefManager::getBonusLevel(hand) + 1);
-    } else {
-        PrefManager::setSmallLevel(hand,
-                                   PrefManager::getSmallLevel(hand) + levels.finishSmallLevelCount);
-        PrefManager::setCurrentLevel(PrefManager::getCurrentLevel() + 1);
-    }
+    LevelManager::Instance().recordWin(Engine::current().scenes().activeScene().name());
     if (PrefManager::getCurrentLevel() == 2) {
         showReview();
     }
@@ -272,26 +263,14 @@ void DialogWin::pay(int amount) {
             self->goNext();
         }
     };
-    if (CoinManager::Instance() != nullptr) {
-        CoinManager::Instance()->addCoin(amount, leave);
-    } else {
-        Log::error("vrd DialogWin: no coin manager; paying " + std::to_string(amount) +
-                   " coins without the effect");
-        PrefManager::setcoin(PrefManager::getcoin() + amount);
-        leave();
-    }
+    CoinManager::Instance()->addCoin(amount, leave);
 }
 
 void DialogWin::goNext() {
     if (!videoShowed) {
         AdsManager::Instance().showInterstitial("level");
     }
-    if (SceneAnimCoverManager::Instance() != nullptr) {
-        SceneAnimCoverManager::Instance()->LoadScene("Compose");
-    } else {
-        Log::error("vrd DialogWin.goNext: no large cover; loading Compose without it");
-        Engine::current().scenes().loadScene("Compose");
-    }
+    SceneAnimCoverManager::Instance()->LoadScene("Compose");
 }
 
 void DialogWin::showReview() {

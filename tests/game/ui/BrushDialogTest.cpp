@@ -35,6 +35,8 @@ class BrushDialogTest : public LevelFixture {
 protected:
     BrushDialogTest() {
         BrushManager::unlockVipMan();
+        // The coin payer of the persistent object, which the dialog pays through.
+        EXPECT_NE(Resources::instantiate("DontDestroy/CoinManager"), nullptr);
         GameObject* root = Resources::instantiate("Dialogs/DialogController");
         controller = root != nullptr ? root->getComponent<DialogController>() : nullptr;
     }
