@@ -64,7 +64,7 @@ void FreeGift::claimFreeGift() {
         CoinManager::Instance->addCoin(freeGiftCoinCount);
     } else {
         Log::error("vrd FreeGift: no coin manager; paying the gift without the effect");
-        PrefManager::setcoin(PrefManager::getcoin() + freeGiftCoinCount);
+        PrefManager::setcoin(PrefManager::saturatingAdd(PrefManager::getcoin(), freeGiftCoinCount));
     }
     PrefManager::setFreeGiftClaimTime();
     startRoutine("updateFreeGiftStatus", updateFreeGiftStatus());

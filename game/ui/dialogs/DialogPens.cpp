@@ -311,7 +311,7 @@ void DialogPens::onVideoReward(const std::string& source) {
         CoinManager::Instance->addCoin(VIDEO_COIN_ADD);
     } else {
         Log::error("vrd DialogPens: no coin manager; paying the video's coins without the effect");
-        PrefManager::setcoin(PrefManager::getcoin() + VIDEO_COIN_ADD);
+        PrefManager::setcoin(PrefManager::saturatingAdd(PrefManager::getcoin(), VIDEO_COIN_ADD));
     }
 }
 

@@ -277,20 +277,21 @@ void DialogWin::pay(int amount) {
     } else {
         Log::error("vrd DialogWin: no coin manager; paying " + std::to_string(amount) +
                    " coins without the effect");
-        PrefManager::setcoin(PrefManager::getcoin() + amount);
+        PrefManager::setcoin(PrefManager::saturatingAdd(PrefManager::getcoin(), amount));
         leave();
     }
 }
 
 void DialogWin::goNext() {
-    if (!videoShowed) {
-        AdsManager::Instance().showInterstitial("level");
-    }
     if (SceneAnimCoverManager::Instance != nullptr) {
         SceneAnimCoverManager::Instance->LoadScene("Compose");
     } else {
         Log::error("vrd DialogWin.goNext: no large cover; loading Compose without it");
         Engine::current().scenes().loadScene("Compose");
+    }
+    // Asked once the load has begun, the interstitial waits for the home screen to be there.
+    if (!videoShowed) {
+        AdsManager::Instance().showInterstitial("level");
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -31,7 +32,10 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
 
 // What the openssl command line makes of `input` with the envelope's key and IV.
 std::string opensslEnc(const std::string& input, bool decrypt) {
-    const std::string file = testing::TempDir() + "/envelope-input";
+    // One file a process: the temporary folder is shared with every other test run on the
+    // machine.
+    const std::string file =
+        testing::TempDir() + "/envelope-input-" + std::to_string(static_cast<long>(getpid()));
     std::ofstream(file, std::ios::binary | std::ios::trunc) << input;
     const std::string key = hex(*AesUtil::MD5Byte(AesUtil::KEY()));
     const std::string iv = AesUtil::IV();
@@ -48,6 +52,7 @@ std::string opensslEnc(const std::string& input, bool decrypt) {
         }
         EXPECT_EQ(pclose(pipe), 0) << command;
     }
+    std::remove(file.c_str());
     return out;
 }
 
