@@ -11,6 +11,7 @@ namespace {
 struct State {
     glm::vec2 position{0.0f};
     bool down = false;
+    std::uint64_t downs = 0;
     std::vector<Input::PointerEvent> queue;
     bool backQueued = false;
     bool backThisFrame = false;
@@ -48,7 +49,14 @@ bool Input::isPointerDown() {
 }
 
 void Input::setPointerDown(bool down) {
+    if (down && !state().down) {
+        ++state().downs;
+    }
     state().down = down;
+}
+
+std::uint64_t Input::pointerDowns() {
+    return state().downs;
 }
 
 void Input::queuePointerEvent(PointerEvent event) {

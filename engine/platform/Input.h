@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     static void setPointerPosition(glm::vec2 screenPixels);
     static bool isPointerDown();
     static void setPointerDown(bool down);
+    // Touches that have gone down since start (or the last reset): a quick tap, down and up in
+    // one frame, still counts.
+    static std::uint64_t pointerDowns();
 
     // Platform side: what the finger did, in order.
     static void queuePointerEvent(PointerEvent event);

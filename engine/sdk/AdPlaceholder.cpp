@@ -63,7 +63,18 @@ GameObject* AdPlaceholder::build(bool rewarded) {
     close->setActive(false);
     component->closeButton = close;
     component->update();
+    page_() = root;
     return root;
+}
+
+Ref<GameObject>& AdPlaceholder::page_() {
+    static Ref<GameObject> page;
+    return page;
+}
+
+bool AdPlaceholder::fullScreenShowing() {
+    GameObject* page = page_().get();
+    return page != nullptr && !page->isDestroying();
 }
 
 GameObject* AdPlaceholder::buildBanner() {

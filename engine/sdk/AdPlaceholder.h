@@ -19,11 +19,18 @@ public:
 
     static GameObject* build(bool rewarded);
     static GameObject* buildBanner();
+    // A full-screen ad's page is on screen. On a phone the ad is a screen of its own and the game
+    // hears of its end only through the network's close (or by getting the screen back); this is
+    // the stand-in's way of telling the second.
+    static bool fullScreenShowing();
 
     Ref<Text> countdown;
     Ref<GameObject> closeButton;
 
     void update() override;
+
+private:
+    static Ref<GameObject>& page_();
 };
 
 }  // namespace glintmoor

@@ -6,9 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
+#include "engine/sdk/AdPlaceholder.h"
 #include "engine/sdk/AppAnalyticsSdk.h"
 #include "engine/sdk/AttributionSdk.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
@@ -16,8 +19,11 @@
 #include "game/core/HelpManager.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"
+#include "game/core/SceneAnimCoverManager.h"
+#include "game/core/SceneAnimCoverManager2.h"
 #include "game/services/ads/AdsControllerBase.h"
 #include "game/services/analytics/AnalyticsImp.h"
+#include "game/ui/dialogs/Dialog.h"
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
@@ -153,8 +159,49 @@ void AdsManager::loadInterstitial() {
     adsController->loadInterstitial();
 }
 
+bool AdsManager::mustWaitToCover() {
+    return Engine::current().scenes().hasPendingLoad() ||
+           (SceneAnimCoverManager::Instance != nullptr &&
+            SceneAnimCoverManager::Instance->isAnimating) ||
+           (SceneAnimCoverManager2::Instance != nullptr &&
+            SceneAnimCoverManager2::Instance->isAnimating) ||
+           Dialog::anyRevealing();
+}
+
+void AdsManager::update() {
+    if (covering_ != Covering::None) {
+        watchForLostClose();
+        return;
+    }
+    if (waitingFrom_.empty()) {
+        return;
+    }
+    if (Engine::current().scenes().loadCount() > waitingLoads_) {
+        Log::error("vrd AdsManager: the interstitial for " + waitingFrom_ +
+                   " waited past the next scene; dropped");
+        waitingFrom_.clear();
+    } else if (!mustWaitToCover()) {
+        const std::string from = std::move(waitingFrom_);
+        waitingFrom_.clear();
+        showInterstitial(from);
+    }
+}
+
 bool AdsManager::showInterstitial(const std::string& from) {
     Log::error("vrd AdsManager.showInterstitial(" + from + ")");
+    if (mustWaitToCover()) {
+        // An ad over a scene that is loading would freeze its first frames behind the cover, and
+        // one over a revealing dialog would let the dialog's way out appear unseen.
+        SceneManager& scenes = Engine::current().scenes();
+        const bool loading = scenes.hasPendingLoad() ||
+                             (SceneAnimCoverManager::Instance != nullptr &&
+                              SceneAnimCoverManager::Instance->isAnimating) ||
+                             (SceneAnimCoverManager2::Instance != nullptr &&
+                              SceneAnimCoverManager2::Instance->isAnimating);
+        waitingFrom_ = from;
+        waitingLoads_ = scenes.loadCount() + (loading ? 1 : 0);
+        return false;
+    }
     auto config = RemoteConfig::Instance();
     if (config->is_interstitial_open == 0 || !HelpManager::adsEnabled()) {
         return false;
@@ -253,8 +300,50 @@ void AdsManager::onShowAds() {
     }
 }
 
+float AdsManager::coveredSeconds() const {
+    return coveredTotal_ + (isAdShowing() ? Time::realtimeSinceStartup() - coveredSince_ : 0.0f);
+}
+
+void AdsManager::endLostClose() {
+    if (covering_ == Covering::Interstitial) {
+        endInterstitial(true);
+    } else if (covering_ == Covering::Rewarded) {
+        endRewardVideo(rewarded.exchange(false));
+    }
+}
+
+void AdsManager::watchForLostClose() {
+    // The game gets the screen back when an ad ends; the close the network owes may still be on
+    // its way, so a few seconds are left for it, unless the player touches the game first.
+    const std::uint64_t touches = Input::pointerDowns();
+    if (AdPlaceholder::fullScreenShowing()) {
+        pageSeen_ = true;
+        pageGoneAt_ = -1.0f;
+        touchesSeen_ = touches;
+        return;
+    }
+    if (!pageSeen_) {
+        return;
+    }
+    const float now = Time::realtimeSinceStartup();
+    if (pageGoneAt_ < 0.0f) {
+        pageGoneAt_ = now;
+    }
+    if (touches != touchesSeen_) {
+        Log::error("vrd the player touched the game and the ad sent no close; the game goes on");
+        endLostClose();
+    } else if (now - pageGoneAt_ >= settingSeconds("ads.lostCloseSeconds", 3.0f)) {
+        Log::error("vrd the ad left the screen and sent no close; the game goes on");
+        endLostClose();
+    }
+}
+
 void AdsManager::cover(Covering what) {
     covering_ = what;
+    coveredSince_ = Time::realtimeSinceStartup();
+    pageSeen_ = false;
+    pageGoneAt_ = -1.0f;
+    touchesSeen_ = Input::pointerDowns();
     TimeScalePre = Time::timeScale();
     Time::setTimeScale(0.0f);
     closeTimeout_.cancel();
@@ -263,17 +352,14 @@ void AdsManager::cover(Covering what) {
         settingSeconds("ads.closeTimeoutSeconds", 90.0f),
         [this] {
             Log::error("vrd ad close never came; the game goes on");
-            if (covering_ == Covering::Interstitial) {
-                endInterstitial(true);
-            } else if (covering_ == Covering::Rewarded) {
-                endRewardVideo(rewarded.exchange(false));
-            }
+            endLostClose();
         },
         nullptr, false, true);
 }
 
 void AdsManager::restore() {
     closeTimeout_.cancel();
+    coveredTotal_ += Time::realtimeSinceStartup() - coveredSince_;
     SoundManager::Instance().resumeBg();
     Time::setTimeScale(TimeScalePre);
 }

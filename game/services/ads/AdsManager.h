@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -16,7 +17,10 @@ class AdsControllerBase;
 // remote pacing rules, rewarded videos whose outcome goes to the listeners by source string, the
 // banner, and native ads (off by default). While an ad covers the screen the game's time is
 // frozen and the music paused; both come back when the ad closes, when it fails to display, or,
-// should the network never send the close, after a time-out, so the game is never left frozen.
+// should the network never send the close, once the game has the screen back and the player
+// touches it or a few seconds pass (ads.lostCloseSeconds), and at the latest after a time-out
+// (ads.closeTimeoutSeconds), so the game is never left frozen. An interstitial waits while the
+// next scene loads and while a dialog still hides its way out (Dialog::anyRevealing).
 // A reward is paid once per showing and only after the close, also when the network sends it
 // twice or just after the close.
 class AdsManager : public Component {
@@ -52,6 +56,7 @@ public:
 
     void awake() override;
     void onDestroy() override;
+    void update() override;
 
     // Makes the ads ready: loads what is missing and shows the banner where it may show.
     void check();
@@ -64,7 +69,11 @@ public:
     bool isInterstitialReady() const;
     void loadInterstitial();
     // The manager decides itself, by the remote rules, whether one is shown; true when it was.
+    // Asked while a scene loads or a dialog reveals, it waits for them and decides then (false
+    // now); a further scene load drops it.
     bool showInterstitial(const std::string& from);
+    // An interstitial is waiting for a scene load or a dialog's reveal.
+    bool hasWaitingInterstitial() const { return !waitingFrom_.empty(); }
     void realShowInterstitial(const std::string& from);
     bool isbannerEnabled() const;
     void showBanner();
@@ -78,6 +87,8 @@ public:
 
     // An interstitial or rewarded video covers the screen (the game is frozen for it).
     bool isAdShowing() const { return covering_ != Covering::None; }
+    // Real seconds that ads have covered the screen since start, the one showing now included.
+    float coveredSeconds() const;
     // Rewards told to the completion listeners since start.
     int rewardsPaid() const { return rewardsPaid_; }
 
@@ -98,6 +109,10 @@ private:
     void onShowAds();
     void cover(Covering what);
     void restore();
+    // Ends the ad on screen as its close would (the reward it earned is paid).
+    void endLostClose();
+    void watchForLostClose();
+    static bool mustWaitToCover();
     void endInterstitial(bool seen);
     void endRewardVideo(bool granted);
     void onRewardArrived();
@@ -108,6 +123,16 @@ private:
 
     Covering covering_ = Covering::None;
     Timer closeTimeout_;
+    float coveredTotal_ = 0.0f;
+    float coveredSince_ = 0.0f;
+    // The ad's page has been on screen during this showing, when it left, and the touches
+    // counted while it was up.
+    bool pageSeen_ = false;
+    float pageGoneAt_ = -1.0f;
+    std::uint64_t touchesSeen_ = 0;
+    // The interstitial waiting to be decided, and the scene loads after which it no longer is.
+    std::string waitingFrom_;
+    std::uint64_t waitingLoads_ = 0;
     // A rewarded video that closed before its reward: the reward may still follow for a moment.
     std::string lateRewardFrom_;
     float lateRewardUntil_ = 0.0f;

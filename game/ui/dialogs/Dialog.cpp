@@ -1,12 +1,15 @@
 #include "game/ui/dialogs/Dialog.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/ui/dialogs/DialogController.h"
 
 namespace glintmoor {
@@ -87,15 +90,56 @@ Canvas* Dialog::canvas() const {
     return found;
 }
 
+namespace {
+
+float adCoveredSeconds() {
+    AdsManager* ads = AdsManager::existing();
+    return ads != nullptr ? ads->coveredSeconds() : 0.0f;
+}
+
+std::vector<Ref<Dialog>>& revealingDialogs() {
+    static std::vector<Ref<Dialog>> dialogs;
+    return dialogs;
+}
+
+}  // namespace
+
+bool Dialog::anyRevealing() {
+    std::vector<Ref<Dialog>>& dialogs = revealingDialogs();
+    std::erase_if(dialogs, [](const Ref<Dialog>& d) { return !d || !d->isRevealing(); });
+    return !dialogs.empty();
+}
+
 void Dialog::revealAfter(const Ref<GameObject>& button, float seconds, bool realTime) {
     if (!button) {
         return;
     }
     button->setActive(false);
+    ++revealsPending_;
+    revealingDialogs().emplace_back(this);
+    armReveal(button, seconds, realTime);
+}
+
+void Dialog::armReveal(const Ref<GameObject>& button, float seconds, bool realTime) {
+    const float coveredBefore = adCoveredSeconds();
     Ref<GameObject> later = button;
     attachTimer(
         seconds,
-        [later] {
+        [this, later, realTime, coveredBefore] {
+            // Game time stands still under an ad; real time has to be made up for.
+            if (realTime) {
+                const float missed = adCoveredSeconds() - coveredBefore;
+                const AdsManager* ads = AdsManager::existing();
+                if (ads != nullptr && ads->isAdShowing()) {
+                    armReveal(later, std::max(missed, kStillCoveredSeconds), realTime);
+                    return;
+                }
+                if (missed > 0.0f) {
+                    armReveal(later, missed, realTime);
+                    return;
+                }
+            }
+            --revealsPending_;
             if (later) {
                 later->setActive(true);
             }

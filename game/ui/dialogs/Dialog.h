@@ -59,11 +59,24 @@ public:
     // when the template has none.
     Canvas* canvas() const;
 
+    // Some button of this dialog is still hidden by revealAfter.
+    bool isRevealing() const { return revealsPending_ > 0; }
+    // Some open dialog is revealing: an interstitial waits for it.
+    static bool anyRevealing();
+
 protected:
     // Hides `button` now and shows it after `seconds`, of real time when `realTime` (a paused
-    // game or an ad must not keep the way out hidden), else of game time: the close buttons
-    // that wait before a player may turn an offer down.
+    // game must not keep the way out hidden), else of game time: the close buttons that wait
+    // before a player may turn an offer down. The time an ad covers the dialog does not count:
+    // the player saw none of it.
     void revealAfter(const Ref<GameObject>& button, float seconds, bool realTime);
+
+private:
+    // How often a reveal due under an ad looks again.
+    static constexpr float kStillCoveredSeconds = 0.1f;
+    void armReveal(const Ref<GameObject>& button, float seconds, bool realTime);
+
+    int revealsPending_ = 0;
 };
 
 }  // namespace glintmoor

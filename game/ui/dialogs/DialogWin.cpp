@@ -267,10 +267,11 @@ void DialogWin::pay(int amount) {
 }
 
 void DialogWin::goNext() {
+    SceneAnimCoverManager::Instance()->LoadScene("Compose");
+    // Asked once the load has begun, the interstitial waits for the home screen to be there.
     if (!videoShowed) {
         AdsManager::Instance().showInterstitial("level");
     }
-    SceneAnimCoverManager::Instance()->LoadScene("Compose");
 }
 
 void DialogWin::showReview() {

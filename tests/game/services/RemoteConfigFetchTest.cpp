@@ -48,9 +48,10 @@ protected:
         RemoteConfigLoader::refresh([finished] { ++*finished; });
         runUntil(
             engine, [finished] { return *finished > 0; }, maxFrames);
-        // Anything late would show within a few more frames.
+        // Anything late would show by then: the time-out's timer, left running after a fast
+        // answer, would report a second end at four seconds.
         runUntil(
-            engine, [] { return false; }, 30);
+            engine, [] { return false; }, (RemoteConfigLoader::kTimeoutSeconds + 1) * 60);
         return *finished;
     }
 

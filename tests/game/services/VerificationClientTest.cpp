@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -33,13 +32,10 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
 
 // What the openssl command line makes of `input` with the envelope's key and IV.
 std::string opensslEnc(const std::string& input, bool decrypt) {
-    // A file of this process's own: test programs run side by side share the temporary folder.
-    std::string file = testing::TempDir() + "/envelope-input-XXXXXX";
-    const int fd = mkstemp(file.data());
-    EXPECT_GE(fd, 0) << file;
-    if (fd >= 0) {
-        close(fd);
-    }
+    // One file a process: the temporary folder is shared with every other test run on the
+    // machine.
+    const std::string file =
+        testing::TempDir() + "/envelope-input-" + std::to_string(static_cast<long>(getpid()));
     std::ofstream(file, std::ios::binary | std::ios::trunc) << input;
     const std::string key = hex(*AesUtil::MD5Byte(AesUtil::KEY()));
     const std::string iv = AesUtil::IV();

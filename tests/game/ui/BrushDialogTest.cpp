@@ -201,29 +201,37 @@ TEST_F(BrushDialogTest, ALoneCandidateBlinksAndIsUnlockedWithoutARaffle) {
     EXPECT_EQ(controller->current.get(), nullptr);
 }
 
+// With the VIP brushes locked too (a save from before they were given), the raffle still offers
+// only the normal brushes: a VIP is never won with coins.
 TEST_F(BrushDialogTest, TheRaffleLightsEveryCandidateOnceBeforeAnyAgainAndUnlocksTheFifthPick) {
-    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-        SCOPED_TRACE(seed);
-        Random::seed(seed);
-        // Everything but 3 and 7, afresh for each seed.
-        KeyValueStore::shared().setString("unlockedBrushes", "1.9.18");
-        unlockAllBut({"3", "7"});
-        PrefManager::setcoin(500);
-        DialogPens* pens = openPens();
-        ASSERT_NE(pens, nullptr);
-        pens->getRandomBrush();
-        const std::vector<std::string> picks = watchRaffle(*pens);
-        EXPECT_NE(picks[0], picks[1]);
-        EXPECT_NE(picks[2], picks[3]);
-        for (const std::string& pick : picks) {
-            EXPECT_TRUE(pick == "3" || pick == "7") << pick;
+    for (const bool vipsOwned : {true, false}) {
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+            SCOPED_TRACE(std::to_string(seed) + (vipsOwned ? ", VIPs owned" : ", VIPs locked"));
+            Random::seed(seed);
+            // Everything but 3 and 7 (and the VIPs), afresh for each seed.
+            KeyValueStore::shared().setString("unlockedBrushes", vipsOwned ? "1.9.18" : "1");
+            unlockAllBut({"3", "7", BrushManager::vipMan, BrushManager::vipMan2});
+            if (vipsOwned) {
+                BrushManager::unlockVipMan();
+            }
+            PrefManager::setcoin(500);
+            DialogPens* pens = openPens();
+            ASSERT_NE(pens, nullptr);
+            pens->getRandomBrush();
+            const std::vector<std::string> picks = watchRaffle(*pens);
+            EXPECT_NE(picks[0], picks[1]);
+            EXPECT_NE(picks[2], picks[3]);
+            for (const std::string& pick : picks) {
+                EXPECT_TRUE(pick == "3" || pick == "7") << pick;
+            }
+            seconds(1.5f);
+            EXPECT_EQ(PrefManager::getCurrentBrush(), picks[4]) << "the fifth pick is unlocked";
+            const std::vector<std::string> unlocked = PrefManager::getUnlockedBrush();
+            EXPECT_EQ(std::count(unlocked.begin(), unlocked.end(), picks[4] == "3" ? "7" : "3"), 0);
+            EXPECT_EQ(BrushManager::isVipUnlocked(), vipsOwned);
+            pens->Close();
+            frames(30);
         }
-        seconds(1.5f);
-        EXPECT_EQ(PrefManager::getCurrentBrush(), picks[4]) << "the fifth pick is unlocked";
-        const std::vector<std::string> unlocked = PrefManager::getUnlockedBrush();
-        EXPECT_EQ(std::count(unlocked.begin(), unlocked.end(), picks[4] == "3" ? "7" : "3"), 0);
-        pens->Close();
-        frames(30);
     }
 }
 

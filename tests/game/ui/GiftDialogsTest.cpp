@@ -182,6 +182,36 @@ TEST_F(GiftDialogsTest,
     EXPECT_TRUE(engine.scenes().activeScene().name().starts_with("ABonus"));
 }
 
+// A video watched over the bonus offer covers it: the two seconds before its close button shows
+// count only while the offer can be seen. An interstitial asked for meanwhile waits for the
+// button, so that it never covers the offer while the way out is still to come.
+TEST_F(GiftDialogsTest, TheOffersCloseButtonWaitsWhileAnAdCoversItAndSoDoesAnInterstitial) {
+    PrefManager::setCurrentLevel(10);
+    ASSERT_TRUE(readyRewardedVideo());
+    AdsManager& ads = AdsManager::Instance();
+    ads.levelTimes = 100;
+    ads.loadInterstitial();
+    ASSERT_TRUE(runUntil([&ads] { return ads.isInterstitialReady(); }));
+    ASSERT_NE(openCompose(), nullptr);
+    auto* offer = dynamic_cast<DialogBonus*>(current());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(ads.showInterstitial("level"));
+    EXPECT_TRUE(ads.hasWaitingInterstitial());
+
+    rewardVideo("newSource");
+    ASSERT_EQ(current(), offer);
+    EXPECT_FALSE(offer->closeBtn->activeSelf()) << "two seconds passed, all of them under the ad";
+    seconds(1.7f);
+    EXPECT_FALSE(offer->closeBtn->activeSelf());
+    EXPECT_FALSE(ads.isAdShowing()) << "the interstitial still waits";
+    seconds(0.5f);
+    EXPECT_TRUE(offer->closeBtn->activeSelf());
+    frames(2);
+    EXPECT_TRUE(ads.isAdShowing()) << "the interstitial once the button is there";
+    EXPECT_FALSE(ads.hasWaitingInterstitial());
+    ASSERT_TRUE(runUntil([&ads] { return !ads.isAdShowing(); }));
+}
+
 TEST_F(GiftDialogsTest, DecliningTheBonusGoesOnToTheNewMaterial) {
     PrefManager::setCurrentLevel(10);
     RemoteConfig::Instance()->source_dialog = 1;

@@ -9,12 +9,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/sdk/AdMediationSdk.h"
 #include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/AttributionSdk.h"
 #include "engine/sdk/NetworkReachability.h"
+#include "engine/ui/InputRouter.h"
 #include "game/core/HelpManager.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"
@@ -252,6 +254,61 @@ TEST_F(AdsManagerTest, SwitchedOffAdsNeitherLoadNorShow) {
     EXPECT_FALSE(ads().showRewardVideo("skip"));
     EXPECT_FALSE(ads().isAdShowing());
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The viewer closes an ad whose network never sends the close: the game has the screen back, so
+// it goes on at the player's first touch, or a few seconds later without one, long before the
+// time-out; touches on the ad's own page while it shows change nothing.
+TEST_F(AdsManagerTest, AnAdThatNeverSendsItsCloseEndsAtTheNextTouchOrSoonAfterItLeaves) {
+    engine.service<InputRouter>();
+    Settings::instance().set("ads.closeTimeoutSeconds", 90.0f);
+    for (const bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "touched" : "untouched");
+        setBehaviour("neverClose", -1.0f);
+        journal.clear();
+        ASSERT_TRUE(readyRewardedVideo());
+        ASSERT_TRUE(ads().showRewardVideo("skip"));
+        seconds(1.0f);
+        Input::queuePointerDown({200.0f, 400.0f});
+        Input::queuePointerUp({200.0f, 400.0f});
+        seconds(5.5f);
+        EXPECT_TRUE(ads().isAdShowing()) << "a touch on the ad's page is the ad's";
+        ASSERT_TRUE(sdk().closeAd());
+        seconds(1.0f);
+        EXPECT_TRUE(ads().isAdShowing()) << "the close may still be on its way";
+        const float gone = Time::realtimeSinceStartup() - 1.0f;
+        if (touch) {
+            Input::queuePointerDown({200.0f, 400.0f});
+            Input::queuePointerUp({200.0f, 400.0f});
+            seconds(0.1f);
+            EXPECT_FALSE(ads().isAdShowing());
+        } else {
+            ASSERT_TRUE(runUntil([] { return !ads().isAdShowing(); }, 60 * 10));
+            EXPECT_NEAR(Time::realtimeSinceStartup() - gone, 3.0f, 0.1f);
+        }
+        EXPECT_EQ(journal, (std::vector<std::string>{"close skip", "reward skip"}))
+            << "watched to the end: paid";
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_FALSE(musicPaused());
+    }
+}
+
+// An interstitial asked for while the next scene loads waits for it, and one asked for before a
+// further load is dropped rather than shown in the wrong place.
+TEST_F(AdsManagerTest, AnInterstitialWaitsForTheSceneBeingLoaded) {
+    PrefManager::setCurrentLevel(2);
+    ads().levelTimes = 100;
+    ads().loadInterstitial();
+    ASSERT_TRUE(runUntil([] { return ads().isInterstitialReady(); }));
+    const std::uint64_t loads = engine.scenes().loadCount();
+    engine.scenes().loadScene("Sandbox");
+    EXPECT_FALSE(ads().showInterstitial("level"));
+    EXPECT_FALSE(ads().isAdShowing());
+    EXPECT_TRUE(ads().hasWaitingInterstitial());
+    ASSERT_TRUE(runUntil([] { return ads().isAdShowing(); }, 10));
+    EXPECT_EQ(engine.scenes().loadCount(), loads + 1) << "shown once the scene is there";
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Sandbox");
+    ASSERT_TRUE(runUntil([] { return !ads().isAdShowing(); }));
 }
 
 // A seeded mix of every failure over a few hundred requests: whatever the network does, the game
