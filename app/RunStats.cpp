@@ -81,9 +81,14 @@ nlohmann::ordered_json RunStats::toJson() const {
         worstInPlay = {{"frame", worstFrame}, {"ms", rounded(frameMs_[worstFrame - 1])}};
     }
     const double max = frameMs_.empty() ? 0.0 : *std::max_element(frameMs_.begin(), frameMs_.end());
+    double total = 0.0;
+    for (double ms : frameMs_) {
+        total += ms;
+    }
     return {{"frames", frameMs_.size()},
             {"frameMs",
-             {{"p50", rounded(percentile(frameMs_, 0.50))},
+             {{"total", rounded(total)},
+              {"p50", rounded(percentile(frameMs_, 0.50))},
               {"p99", rounded(percentile(frameMs_, 0.99))},
               {"max", rounded(max)}}},
             {"worstAfterFirst", worst},

@@ -21,7 +21,7 @@ public:
     // A scene finished loading during the current frame; that frame's time is its load time.
     void sceneLoaded(const std::string& name);
 
-    // {"frames", "frameMs": {"p50", "p99", "max"}, "worstAfterFirst": {"frame", "ms"},
+    // {"frames", "frameMs": {"total", "p50", "p99", "max"}, "worstAfterFirst": {"frame", "ms"},
     //  "worstInPlay": {"frame", "ms"} (no scene's load frame), "sceneLoadMs": [{"scene",
     //  "frame", "ms"}], "peakRssKb"}
     nlohmann::ordered_json toJson() const;

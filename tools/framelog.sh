@@ -25,9 +25,11 @@ one() {
   GLINTMOOR_DATA_DIR="$data" "$game" --scene "$scene" --hand "$hand" --seed 1 \
     --pref smallLevel_ICE=2 --script "$script" --until-end --frames 1800 \
     --screenshot "$data/last.png" --stats |
-    tail -1 | python3 -c 'import json,sys; s=json.load(sys.stdin); w=s["worstInPlay"]
-print("%-16s %7.2f ms frame %4d  p99 %6.2f  loads %s" % (sys.argv[1], w["ms"], w["frame"],
-  s["frameMs"]["p99"], " ".join("%s@%d:%.0f" % (l["scene"], l["frame"], l["ms"]) for l in s["sceneLoadMs"])))' "$name"
+    python3 -c 'import json,sys
+lines=[json.loads(l) for l in sys.stdin if l.startswith("{")]; s=lines[-1]; w=s["worstInPlay"]
+unwarmed=sum(1 for l in lines if "first drawn outside a warm-up" in l.get("message",""))
+print("%-16s %7.2f ms frame %4d  p99 %6.2f  unwarmed %d  loads %s" % (sys.argv[1], w["ms"], w["frame"],
+  s["frameMs"]["p99"], unwarmed, " ".join("%s@%d:%.0f" % (l["scene"], l["frame"], l["ms"]) for l in s["sceneLoadMs"])))' "$name"
   rm -rf "$data"
 }
 export -f one

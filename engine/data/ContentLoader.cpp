@@ -957,9 +957,15 @@ std::function<void()> ContentLoader::prepareScene(const std::string& name) {
 
 GameObject* ContentLoader::instantiate(const std::string& path, Transform* parent,
                                        std::optional<std::pair<glm::vec3, glm::quat>> pose) {
+    const bool planned = planCache().count(path) != 0;
     std::shared_ptr<const Plan> plan = planTemplate(path);
     if (!plan) {
         return nullptr;
+    }
+    if (!planned) {
+        // A template placed by code (a level's hand) names what it places in turn (its beam):
+        // read those now, as a scene's are, so their materials are known to the next warm-up.
+        readPlaceableTemplates(plan->resources);
     }
     Engine::ConstructionScope scope;
     Builder builder(plan->unitCount);

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -169,6 +170,16 @@ struct GlRenderer::Impl {
     DrawList list;
     std::uint64_t warmedForLoad = 0;
     bool warmedOnce = false;
+    // Every mix of program, blend, depth test, picture kind and sampler drawn so far. The driver
+    // builds code for each mix on the first draw that needs it (tens of milliseconds on a
+    // software rasteriser), so a mix first drawn outside a warm-up is a hitch, and is logged.
+    std::unordered_set<std::uint32_t> drawnStates;
+    bool warming = false;
+    int newStates = 0;
+    int unwarmedStates = 0;
+    // Pictures of each kind the driver tells apart (power-of-two sides or not), for warming up
+    // mixes whose real picture is not known yet (the interface's, a dialog's).
+    std::array<std::shared_ptr<ImageData>, 4> standIns;
 
     ~Impl() {
         if (ready) {
@@ -180,7 +191,10 @@ struct GlRenderer::Impl {
     }
 
     bool init();
-    void warmUp(const Camera& camera, float aspect);
+    void noteState(int program, DrawList::Blend blend, bool depthTest, const ImageData* image,
+                   bool tiled, bool scissor);
+    void warmUp(const Camera* camera, float aspect);
+    void warmUpOverlay();
     void drawScene(const Camera& camera, float aspect, Stats& stats);
     void drawList(const CameraMatrices& view, Stats& stats);
     void drawMesh(const DrawList::Item& item, Stats& stats);
@@ -245,6 +259,10 @@ bool GlRenderer::Impl::init() {
     glSamplerParameteri(repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(repeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
+    for (int kind = 0; kind < 4; ++kind) {
+        standIns[static_cast<std::size_t>(kind)] =
+            std::make_shared<ImageData>((kind & 1) != 0 ? 1 : 3, (kind & 2) != 0 ? 1 : 3);
+    }
     describeFlatVertex<DrawList::Vertex>(sceneStream, 3);
     describeFlatVertex<SpriteBatch::Vertex>(overlayStream, 2);
     GLenum error = glGetError();
@@ -277,10 +295,15 @@ void GlRenderer::Impl::bindTexture(const std::shared_ptr<const ImageData>& image
                                    GLint hasTexture) {
     GLuint texture = textures.texture(image);
     glUniform1f(hasTexture, texture != 0 ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
     if (texture != 0) {
-        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindSampler(0, tiled ? repeatSampler : clampSampler);
+    } else {
+        // Unsampled, but the driver builds its code for whatever picture the unit holds: always
+        // the same one, so a plain draw does not need new code after each kind of picture.
+        glBindTexture(GL_TEXTURE_2D, textures.texture(standIns[3]));
+        glBindSampler(0, clampSampler);
     }
 }
 
@@ -289,18 +312,92 @@ void GlRenderer::Impl::bindTexture(const std::shared_ptr<const ImageData>& image
 // of a level's first touch (a beam's first showing). Drawing every renderer of a freshly loaded
 // scene once, into one scissored pixel that the frame then clears, moves all of it to the load,
 // behind the cover.
-void GlRenderer::Impl::warmUp(const Camera& camera, float aspect) {
-    const CameraMatrices view = CameraMatrices::of(camera, aspect);
-    collector.collectForWarmUp(list);
-    if (list.items.empty()) {
+namespace {
+
+bool powerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+const char* blendName(DrawList::Blend blend) {
+    switch (blend) {
+        case DrawList::Blend::Opaque:
+            return "opaque";
+        case DrawList::Blend::Alpha:
+            return "alpha";
+        case DrawList::Blend::Additive:
+            return "additive";
+        case DrawList::Blend::Glow:
+            return "glow";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void GlRenderer::Impl::noteState(int program, DrawList::Blend blend, bool depthTest,
+                                 const ImageData* image, bool tiled, bool scissor) {
+    const bool textured = image != nullptr && !image->empty();
+    const std::uint32_t kind = !textured ? 0u
+                                         : 1u + (powerOfTwo(image->width()) ? 1u : 0u) +
+                                               (powerOfTwo(image->height()) ? 2u : 0u);
+    const std::uint32_t key = static_cast<std::uint32_t>(program) |
+                              static_cast<std::uint32_t>(blend) << 2 | (depthTest ? 1u : 0u) << 4 |
+                              kind << 5 | (textured && tiled ? 1u : 0u) << 8 |
+                              (scissor ? 1u : 0u) << 9;
+    if (!drawnStates.insert(key).second) {
         return;
+    }
+    ++newStates;
+    if (!warming) {
+        ++unwarmedStates;
+        Log::info(std::string("render: first drawn outside a warm-up: ") +
+                  (program == 0 ? "mesh" : "flat " + std::to_string(program - 1)) + ", " +
+                  blendName(blend) + (depthTest ? "" : ", no depth") +
+                  (!textured ? ", no picture"
+                             : std::string(", a ") + std::to_string(image->width()) + "x" +
+                                   std::to_string(image->height()) +
+                                   (tiled ? " tiled" : " clamped") + " picture") +
+                  (scissor ? ", clipped" : ""));
+    }
+}
+
+void GlRenderer::Impl::warmUp(const Camera* camera, float aspect) {
+    warming = true;
+    warmUpOverlay();
+    if (camera != nullptr) {
+        const CameraMatrices view = CameraMatrices::of(*camera, aspect);
+        collector.collectForWarmUp(list);
+        if (!list.items.empty()) {
+            Stats ignored;
+            glDisable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+            drawList(view, ignored);
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    warming = false;
+}
+
+// The interface draws with one program and blend, but with any picture of any kind, clipped
+// or not: each of those once, before the first dialog or cover needs it.
+void GlRenderer::Impl::warmUpOverlay() {
+    SpriteBatch batch;
+    const glm::vec2 corners[4] = {glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.0f),
+                                  glm::vec2(0.0f)};
+    for (bool clipped : {false, true}) {
+        batch.setClip(clipped ? std::optional<glm::vec4>(glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))
+                              : std::nullopt);
+        for (int kind = -1; kind < 4; ++kind) {
+            batch.addQuad(kind < 0 ? nullptr : standIns[static_cast<std::size_t>(kind)], corners,
+                          glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), glm::vec4(1.0f));
+        }
     }
     Stats ignored;
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
-    drawList(view, ignored);
+    drawOverlay(batch, 1, 1, ignored);
     glDisable(GL_SCISSOR_TEST);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderer::Impl::drawScene(const Camera& camera, float aspect, Stats& stats) {
@@ -394,6 +491,7 @@ void GlRenderer::Impl::drawMesh(const DrawList::Item& item, Stats& stats) {
     glUniform1f(mu.lit, item.shader == DrawList::Shader::Standard ? 1.0f : 0.0f);
     glUniform1f(mu.additive, item.blend == DrawList::Blend::Additive ? 1.0f : 0.0f);
     bindTexture(item.image, item.tiled, mu.hasTexture);
+    noteState(0, item.blend, true, item.image.get(), item.tiled, false);
     mesh->draw();
     ++stats.drawCalls;
     stats.triangles += mesh->triangleCount();
@@ -428,6 +526,7 @@ void GlRenderer::Impl::drawFlat(const DrawList::Item& item, float time, Stats& s
         glUniform1f(fu.dissolve, material->getFloat("_Dissolve"));
     }
     bindTexture(item.image, item.tiled, fu.hasTexture);
+    noteState(1 + mode, item.blend, true, item.image.get(), item.tiled, false);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(item.first), static_cast<GLsizei>(item.count));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(item.count / 3);
@@ -468,6 +567,7 @@ void GlRenderer::Impl::drawOverlay(const SpriteBatch& overlay, int width, int he
             glDisable(GL_SCISSOR_TEST);
         }
         bindTexture(run.image, false, fu.hasTexture);
+        noteState(1, DrawList::Blend::Alpha, false, run.image.get(), false, run.clip.has_value());
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(run.count / 3);
@@ -499,17 +599,22 @@ void GlRenderer::renderFrame(int width, int height, const SpriteBatch& overlay) 
     if (!impl_->ready || width <= 0 || height <= 0) {
         return;
     }
+    impl_->newStates = 0;
+    impl_->unwarmedStates = 0;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    Engine* engine = Engine::currentOrNull();
+    const std::uint64_t loads = engine != nullptr ? engine->scenes().loadCount() : 0;
+    if (!impl_->warmedOnce || impl_->warmedForLoad != loads) {
+        impl_->warmedOnce = true;
+        impl_->warmedForLoad = loads;
+        impl_->warmUp(camera, aspect);
+    }
     if (camera != nullptr) {
-        const float aspect = static_cast<float>(width) / static_cast<float>(height);
-        const std::uint64_t loads = Engine::current().scenes().loadCount();
-        if (!impl_->warmedOnce || impl_->warmedForLoad != loads) {
-            impl_->warmedOnce = true;
-            impl_->warmedForLoad = loads;
-            impl_->warmUp(*camera, aspect);
-        }
         impl_->drawScene(*camera, aspect, stats_);
     }
     impl_->drawOverlay(overlay, width, height, stats_);
+    stats_.newStates = impl_->newStates;
+    stats_.unwarmedStates = impl_->unwarmedStates;
     glBindSampler(0, 0);
     impl_->textures.collect();
     impl_->forgetDeadConvexMeshes();

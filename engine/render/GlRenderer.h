@@ -17,6 +17,10 @@ public:
     struct Stats {
         int drawCalls = 0;
         int triangles = 0;
+        // Mixes of program, blend, depth test, picture kind and sampler drawn for the first
+        // time in the frame, warm-up included, and those of them drawn outside a warm-up.
+        int newStates = 0;
+        int unwarmedStates = 0;
     };
 
     GlRenderer();

@@ -229,6 +229,14 @@ void SceneCollector::collectForWarmUp(DrawList& out) {
             item.count = 3;
             out.items.push_back(item);
         }
+        // Particles of a material without a picture draw the soft disc.
+        if (item.image == nullptr && item.shader != DrawList::Shader::BeamParticles) {
+            item.image = disc_;
+            item.tiled = false;
+            item.first = out.vertices.size();
+            out.vertices.insert(out.vertices.end(), {corner, corner, corner});
+            out.items.push_back(item);
+        }
     }
 }
 

@@ -35,6 +35,43 @@ TEST(HeadlessDriverTest, RunsTheSandboxToTheLastFrame) {
     EXPECT_EQ(zero.lines.back()["frame"], 0);
 }
 
+// The web client's and the mixer's libraries, and all they pull in (Kerberos, LDAP, SSH, a
+// synthesizer, sound servers), are opened at their first call. A headless run plays silent, so
+// it never loads the mixer; offline it downloads nothing, so it never loads the web client.
+TEST(HeadlessDriverTest, AHeadlessRunLoadsTheWebAndMixerLibrariesOnlyWhenItUsesThem) {
+    struct Case {
+        bool offline;
+        std::vector<std::string> absent;
+    };
+    const std::vector<Case> cases = {
+        {true, {"libcurl", "libgssapi_krb5", "libSDL2_mixer", "libfluidsynth"}},
+        {false, {"libSDL2_mixer", "libfluidsynth"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offline ? "offline" : "online");
+        TempDir trace;
+        std::vector<std::string> env{"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + trace.path() + "/ld"};
+        if (c.offline) {
+            env.emplace_back("GLINTMOOR_NET_OFFLINE=1");
+        }
+        ProgramRun run = runProgram({"--headless", "--frames", "130"}, Start{true, "", env, ""});
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        ASSERT_FALSE(eventsOf(run, "sceneLoaded").empty());
+        EXPECT_EQ(eventsOf(run, "sceneLoaded").back()["scene"], "Compose") << run.out;
+        std::string loads;
+        for (const auto& entry : std::filesystem::directory_iterator(trace.path())) {
+            loads += readFile(entry.path().string());
+        }
+        ASSERT_NE(loads.find("libSDL2-2.0.so.0"), std::string::npos) << "no loader trace";
+        for (const std::string& library : c.absent) {
+            EXPECT_EQ(loads.find(library), std::string::npos) << library << " was loaded";
+        }
+        if (!c.offline) {
+            EXPECT_NE(loads.find("libcurl"), std::string::npos) << "the download needs it";
+        }
+    }
+}
+
 TEST(HeadlessDriverTest, StatsComeLastWithFrameTimesSceneLoadsAndPeakMemory) {
     ProgramRun run = runProgram({"--headless", "--scene", "Sandbox", "--frames", "30", "--stats"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;

@@ -186,6 +186,16 @@ void expectShotLine(const ProgramRun& run, int frame, const std::string& file) {
                        << run.out;
 }
 
+// The renderer logs each mix of shader, blend and picture kind that it first draws outside a
+// scene's warm-up: the driver builds code for it on that frame, which a player sees as a hitch.
+void expectEverythingWarmedUp(const ProgramRun& run) {
+    for (const auto& line : eventsOf(run, "log")) {
+        const std::string message = line.value("message", "");
+        EXPECT_EQ(message.find("first drawn outside a warm-up"), std::string::npos)
+            << "frame " << line["frame"] << ": " << message;
+    }
+}
+
 TEST(ScreenshotTest, TheLoadingScreenLooksAsItsGolden) {
     DrawnRun drawn;
     const std::string shot = drawn.file("loading.png");
@@ -246,6 +256,7 @@ TEST(ScreenshotTest, TheHomeScreenInChineseAndTheSettingsWindowLookAsTheirGolden
     ASSERT_EQ(b.exitCode, 0) << b.out << b.err;
     ASSERT_EQ(eventsOf(b, "dialogShown").size(), 1u) << b.out;
     EXPECT_EQ(eventsOf(b, "dialogShown")[0]["type"], "setting");
+    expectEverythingWarmedUp(b);
     expectGolden(settingsShot, "settings.png");
 }
 
@@ -263,6 +274,7 @@ TEST(ScreenshotTest, TheBrushDialogLooksAsItsGolden) {
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     ASSERT_EQ(eventsOf(run, "dialogShown").size(), 1u) << run.out;
     EXPECT_EQ(eventsOf(run, "dialogShown")[0]["type"], "Brush");
+    expectEverythingWarmedUp(run);
     expectShotLine(run, 90, shot);
     expectGolden(shot, "brush_dialog.png");
 }
@@ -308,6 +320,7 @@ TEST(ScreenshotTest, TheWinDialogWithItsSwingingPointerLooksAsItsGolden) {
     }
     ASSERT_EQ(wins.size(), 1u) << run.out;
     EXPECT_LT(wins[0], 470 - 160) << "the continue button shows 2.5 s into the dialog";
+    expectEverythingWarmedUp(run);
     expectShotLine(run, 470, shot);
     expectGolden(shot, "win_dialog.png");
 }
@@ -404,6 +417,7 @@ TEST(ScreenshotTest, ADrawnBridgeAndACarriedCrateLookAsTheirGoldens) {
         ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
         expectShotLine(run, c.frame, shot);
         EXPECT_TRUE(eventsOf(run, "levelFailed").empty()) << run.out;
+        expectEverythingWarmedUp(run);
         expectGolden(shot, c.golden);
     }
 }

@@ -249,6 +249,38 @@ TEST_F(GlRendererTest, TheOverlayDrawsOverTheSceneInsideItsClip) {
     EXPECT_EQ(at(image, 85, 155).a, 255);
 }
 
+// The driver builds code for each mix of shader, blend and picture kind on its first draw. A
+// renderer's first frame draws every mix the scene's renderers and the interface can need, so
+// later frames, dialogs included, draw none first; what it could not know is counted.
+TEST_F(GlRendererTest, TheFirstFrameWarmsUpTheSceneAndTheInterfaceAndCountsWhatItMissed) {
+    GlRenderer fresh;
+    ASSERT_TRUE(fresh.init());
+    addCamera();
+    addMesh(MeshRenderer::Mesh::Cube, {0, 0, 0}, makeMaterial("Unlit", {1, 0, 0, 1}));
+    addMesh(MeshRenderer::Mesh::Sphere, {1, 0, 0}, makeMaterial("Standard", {0, 1, 0, 0.5f}));
+    fresh.renderFrame(kWidth, kHeight, overlay_);
+    EXPECT_GT(fresh.lastFrameStats().newStates, 0);
+    EXPECT_EQ(fresh.lastFrameStats().unwarmedStates, 0);
+
+    // A dialog's pictures of every kind, clipped and not.
+    const glm::vec2 quad[4] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+    for (auto [w, h] : {std::pair{3, 5}, std::pair{4, 5}, std::pair{3, 8}, std::pair{16, 16}}) {
+        overlay_.addQuad(std::make_shared<ImageData>(w, h), quad, {0, 0, 1, 1}, glm::vec4(1));
+        overlay_.setClip(glm::vec4(0, 0, 30, 30));
+        overlay_.addQuad(std::make_shared<ImageData>(w, h), quad, {0, 0, 1, 1}, glm::vec4(1));
+        overlay_.setClip(std::nullopt);
+    }
+    fresh.renderFrame(kWidth, kHeight, overlay_);
+    EXPECT_EQ(fresh.lastFrameStats().unwarmedStates, 0);
+
+    // A material no renderer of the scene had when it was warmed up.
+    addMesh(MeshRenderer::Mesh::Cube, {-1, 0, 0}, makeMaterial("Additive", {1, 1, 1, 1}));
+    fresh.renderFrame(kWidth, kHeight, overlay_);
+    EXPECT_EQ(fresh.lastFrameStats().unwarmedStates, 1);
+    fresh.renderFrame(kWidth, kHeight, overlay_);
+    EXPECT_EQ(fresh.lastFrameStats().newStates, 0);
+}
+
 TEST_F(GlRendererTest, APictureIsUploadedAgainOnlyWhenMarkedChanged) {
     auto picture = std::make_shared<ImageData>(2, 2);
     for (int i = 0; i < 4; ++i) {
