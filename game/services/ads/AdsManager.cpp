@@ -159,12 +159,19 @@ void AdsManager::loadInterstitial() {
     adsController->loadInterstitial();
 }
 
+namespace {
+
+// A scene cover still moving means a load is under way behind it.
+bool coverAnimating() {
+    SceneAnimCoverManager* cover = SceneAnimCoverManager::Instance();
+    SceneAnimCoverManager2* cover2 = SceneAnimCoverManager2::Instance();
+    return (cover != nullptr && cover->isAnimating) || (cover2 != nullptr && cover2->isAnimating);
+}
+
+}  // namespace
+
 bool AdsManager::mustWaitToCover() {
-    return Engine::current().scenes().hasPendingLoad() ||
-           (SceneAnimCoverManager::Instance != nullptr &&
-            SceneAnimCoverManager::Instance->isAnimating) ||
-           (SceneAnimCoverManager2::Instance != nullptr &&
-            SceneAnimCoverManager2::Instance->isAnimating) ||
+    return Engine::current().scenes().hasPendingLoad() || coverAnimating() ||
            Dialog::anyRevealing();
 }
 
@@ -193,11 +200,7 @@ bool AdsManager::showInterstitial(const std::string& from) {
         // An ad over a scene that is loading would freeze its first frames behind the cover, and
         // one over a revealing dialog would let the dialog's way out appear unseen.
         SceneManager& scenes = Engine::current().scenes();
-        const bool loading = scenes.hasPendingLoad() ||
-                             (SceneAnimCoverManager::Instance != nullptr &&
-                              SceneAnimCoverManager::Instance->isAnimating) ||
-                             (SceneAnimCoverManager2::Instance != nullptr &&
-                              SceneAnimCoverManager2::Instance->isAnimating);
+        const bool loading = scenes.hasPendingLoad() || coverAnimating();
         waitingFrom_ = from;
         waitingLoads_ = scenes.loadCount() + (loading ? 1 : 0);
         return false;
