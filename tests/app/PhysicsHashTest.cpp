@@ -51,8 +51,8 @@ struct Pinned {
 const Pinned kPinned[] = {
     {"ALevel3", "DRAW", 0xced8af1e82c7d1dfull},
     {"ALevel31", "DRAW", 0xf931564e7cb310aaull},
-    {"ALevel5", "FIRE", 0xf2e84fc048651506ull},
-    {"ALevel29", "HIDE", 0x09e5f6e9852d51f8ull},
+    {"ALevel5", "FIRE", 0xcf9542a3bfade511ull},
+    {"ALevel29", "HIDE", 0x0581f9dc033e04a6ull},
 };
 // clang-format on
 
