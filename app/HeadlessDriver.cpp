@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <ostream>
 
 #include "app/EventPrinter.h"
@@ -82,13 +83,16 @@ int HeadlessDriver::run() {
         Engine engine;
         printer.attach(engine);
         engine.service<InputRouter>();
-        RunStats stats;
+        // Only asked for: it keeps every frame's time (8 bytes a frame, 16 MB over a run of two
+        // million frames).
+        std::optional<RunStats> stats;
         std::size_t statsListener = 0;
         if (options_.stats) {
+            stats.emplace();
             statsListener = engine.scenes().addSceneLoadedListener(
-                [&stats](const std::string& name) { stats.sceneLoaded(name); });
+                [&stats](const std::string& name) { stats->sceneLoaded(name); });
+            stats->beginFrame();
         }
-        stats.beginFrame();
         if (presenter_ != nullptr && !presenter_->begin(engine)) {
             exitCode = 1;
         }
@@ -98,7 +102,9 @@ int HeadlessDriver::run() {
         if (exitCode == 0 && !GameLaunch::start(engine, options_)) {
             exitCode = 1;
         }
-        stats.endStartup();
+        if (stats) {
+            stats->endStartup();
+        }
         const bool longRun = options_.untilIdle || player.hasAwaits();
         int frames = options_.frames >= 0 ? options_.frames
                      : longRun            ? kDefaultUntilIdleFrames
@@ -106,7 +112,9 @@ int HeadlessDriver::run() {
                                           : kDefaultFrames;
         for (int i = 0; exitCode == 0 && i < frames; ++i) {
             frame_ = engine.frameCount() + 1;
-            stats.beginFrame();
+            if (stats) {
+                stats->beginFrame();
+            }
             if (!player.deliver(frame_)) {
                 Log::error("headless: " + player.failure());
                 exitCode = 1;
@@ -123,7 +131,9 @@ int HeadlessDriver::run() {
                 exitCode = 1;
                 break;
             }
-            stats.endFrame();
+            if (stats) {
+                stats->endFrame();
+            }
             if (options_.untilEnd && printer.levelEndFrame() &&
                 frame_ >= *printer.levelEndFrame() + afterEnd) {
                 break;
@@ -147,9 +157,9 @@ int HeadlessDriver::run() {
         }
         printer.emit("end", {{"scene", engine.scenes().activeScene().name()},
                              {"objects", engine.objectCount()}});
-        if (options_.stats) {
+        if (stats) {
             engine.scenes().removeSceneLoadedListener(statsListener);
-            printer.emit("stats", stats.toJson());
+            printer.emit("stats", stats->toJson());
         }
         printer.onLine = nullptr;
         printer.detach();

@@ -110,6 +110,35 @@ TEST_F(ResultDialogsTest, TheRewardIsPaidOnceWhateverIsPressed) {
     EXPECT_EQ(SceneAnimCoverManager::Instance()->sceneName, "Compose");
 }
 
+// The interstitial after a win waits for the home screen: while the cover closes and the scene
+// loads behind it, nothing freezes the game.
+TEST_F(ResultDialogsTest, TheInterstitialAfterAWinWaitsUntilTheHomeScreenHasLoaded) {
+    ASSERT_TRUE(readyRewardedVideo());
+    PrefManager::setCurrentLevel(5);
+    AdsManager& ads = AdsManager::Instance();
+    ads.levelTimes = 100;
+    ads.loadInterstitial();
+    ASSERT_TRUE(runUntil([&ads] { return ads.isInterstitialReady(); }));
+    DialogWin* dialog = win(5);
+    ASSERT_NE(dialog, nullptr);
+    seconds(2.6f);
+    dialog->nextBtn->click();
+    bool shownWhileLoading = false;
+    const bool shown = runUntil(
+        [&] {
+            const bool loading = SceneAnimCoverManager::Instance->isAnimating ||
+                                 engine.scenes().activeScene().name() != "Compose";
+            shownWhileLoading = shownWhileLoading || (loading && ads.isAdShowing());
+            return ads.isAdShowing();
+        },
+        60 * 10);
+    EXPECT_TRUE(log.contains(kInterstitial));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(shownWhileLoading);
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Compose");
+    ASSERT_TRUE(runUntil([&ads] { return !ads.isAdShowing(); }));
+}
+
 TEST_F(ResultDialogsTest, AVideoPaysTheMultipliedSumAlone) {
     DialogWin* dialog = win(1, "TestLevel", 10);
     ASSERT_NE(dialog, nullptr);
