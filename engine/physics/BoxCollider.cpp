@@ -19,4 +19,9 @@ void BoxCollider::describeShape(std::vector<float>& out) const {
     out.insert(out.end(), {center.x, center.y, center.z, size.x, size.y, size.z});
 }
 
+bool BoxCollider::shapeIs(const std::vector<float>& key) const {
+    return key.size() == 6 && key[0] == center.x && key[1] == center.y && key[2] == center.z &&
+           key[3] == size.x && key[4] == size.y && key[5] == size.z;
+}
+
 }  // namespace glintmoor

@@ -38,4 +38,9 @@ void CapsuleCollider::describeShape(std::vector<float>& out) const {
                {center.x, center.y, center.z, radius, height, static_cast<float>(direction)});
 }
 
+bool CapsuleCollider::shapeIs(const std::vector<float>& key) const {
+    return key.size() == 6 && key[0] == center.x && key[1] == center.y && key[2] == center.z &&
+           key[3] == radius && key[4] == height && key[5] == static_cast<float>(direction);
+}
+
 }  // namespace glintmoor

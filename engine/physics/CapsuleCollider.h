@@ -17,6 +17,7 @@ protected:
     std::unique_ptr<btCollisionShape> createShape(const glm::vec3& scale) const override;
     glm::vec3 shapeCenter() const override { return center; }
     void describeShape(std::vector<float>& out) const override;
+    bool shapeIs(const std::vector<float>& key) const override;
 };
 
 }  // namespace glintmoor

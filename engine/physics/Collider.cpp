@@ -23,6 +23,12 @@ void Collider::onDisable() {
     PhysicsWorld::current().remove(*this);
 }
 
+bool Collider::shapeIs(const std::vector<float>& key) const {
+    std::vector<float> now;
+    describeShape(now);
+    return now == key;
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     // Read from the hierarchy, so it is right at once after a body is added or removed.
     for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {

@@ -46,6 +46,9 @@ protected:
     virtual glm::vec3 shapeCenter() const { return glm::vec3(0.0f); }
     // Appends the numbers that define the shape: when they change the world rebuilds it.
     virtual void describeShape(std::vector<float>& out) const = 0;
+    // Whether describeShape would append exactly `key`; asked of every collider every frame, so
+    // the shapes override it to compare in place.
+    virtual bool shapeIs(const std::vector<float>& key) const;
 
 private:
     friend class PhysicsWorld;

@@ -31,4 +31,17 @@ void MeshCollider::describeShape(std::vector<float>& out) const {
     }
 }
 
+bool MeshCollider::shapeIs(const std::vector<float>& key) const {
+    if (key.size() != points.size() * 3) {
+        return false;
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (key[3 * i] != points[i].x || key[3 * i + 1] != points[i].y ||
+            key[3 * i + 2] != points[i].z) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace glintmoor

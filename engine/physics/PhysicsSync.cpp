@@ -38,9 +38,7 @@ void PhysicsWorld::Impl::pollCollider(PhysicsColliderState& cs) {
         cs.resolve = true;
         structureDirty = true;
     }
-    scratchKey.clear();
-    c.describeShape(scratchKey);
-    if (scratchKey != cs.shapeKey) {
+    if (!c.shapeIs(cs.shapeKey)) {
         markReshape(cs);
     }
     if (c.friction != cs.friction || c.bounciness != cs.bounciness) {

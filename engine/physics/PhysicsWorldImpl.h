@@ -389,7 +389,6 @@ struct PhysicsWorld::Impl {
 
     // What the step found, from its end until deliver() hands it to the components.
     PhysicsEventBuffer events;
-    std::vector<float> scratchKey;
     std::vector<bool> partMarks;
 
     CalculateCombinedCallback previousFriction = nullptr;

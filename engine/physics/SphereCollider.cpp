@@ -17,4 +17,9 @@ void SphereCollider::describeShape(std::vector<float>& out) const {
     out.insert(out.end(), {center.x, center.y, center.z, radius});
 }
 
+bool SphereCollider::shapeIs(const std::vector<float>& key) const {
+    return key.size() == 4 && key[0] == center.x && key[1] == center.y && key[2] == center.z &&
+           key[3] == radius;
+}
+
 }  // namespace glintmoor
