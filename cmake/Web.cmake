@@ -87,7 +87,12 @@ function(glintmoor_web_site main)
       list(APPEND content_files ${font})
     endif()
   endforeach()
+  # SDL's browser audio calls two of emscripten's JavaScript helpers, which emscripten's own SDL
+  # port asks for; named in a file, since a "$" on the command line is the shell's.
+  set(sdl_js ${CMAKE_BINARY_DIR}/sdl-js-functions.json)
+  file(WRITE ${sdl_js} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   target_link_options(glintmoor PRIVATE
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${sdl_js}
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
