@@ -196,14 +196,16 @@ build_libsdl2_ttf() {
 }
 
 # SDL_ttf and SDL_mixer write their pkg-config files only for shared builds: the same templates,
-# filled in for the static ones.
+# filled in for the static ones. They name the archive by its path: emcc takes -lSDL2_mixer for a
+# request of its own SDL_mixer port, which it would download.
 library_pc() { # NAME SOURCE REQUIRES_PRIVATE
   local name="$1" src="$2" requires="$3" v sdl
   v="${version[$(basename "$src")]%%[+-]*}"
   sdl="$(sed -n 's/^set(SDL_REQUIRED_VERSION \([0-9.]*\))/\1/p' "$src/CMakeLists.txt")"
   sed -e "s|@prefix@|$stage|; s|@exec_prefix@|\${prefix}|; s|@libdir@|\${exec_prefix}/lib|" \
     -e "s|@includedir@|\${prefix}/include|; s|@VERSION@|$v|; s|@SDL_VERSION@|${sdl:-2.0.0}|" \
-    -e "s|@PC_REQUIRES@|$requires|; s|@PC_LIBS@||" "$src/$name.pc.in" >"$stage/lib/pkgconfig/$name.pc"
+    -e "s|@PC_REQUIRES@|$requires|; s|@PC_LIBS@||" \
+    -e "s|-l$name\\b|\${libdir}/lib$name.a|" "$src/$name.pc.in" >"$stage/lib/pkgconfig/$name.pc"
   ! grep -q @ "$stage/lib/pkgconfig/$name.pc"
 }
 
