@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/TouchScript.h"
-#include "game/compose/HandType.h"
+#include "game/core/HandType.h"
 
 namespace glintmoor {
 

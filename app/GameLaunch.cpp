@@ -11,9 +11,9 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
-#include "game/core/GameSetup.h"
 #include "game/core/LevelManager.h"
 #include "game/core/RemoteConfig.h"
+#include "game/setup/GameSetup.h"
 
 namespace glintmoor {
 

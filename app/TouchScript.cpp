@@ -7,7 +7,7 @@
 
 #include "engine/data/JsonReader.h"
 #include "engine/data/Resources.h"
-#include "game/compose/HandType.h"
+#include "game/core/HandType.h"
 
 namespace glintmoor {
 namespace {

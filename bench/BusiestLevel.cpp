@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Paths.h"
-#include "game/core/GameSetup.h"
+#include "game/setup/GameSetup.h"
 
 namespace glintmoor {
 

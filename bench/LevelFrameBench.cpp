@@ -12,8 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Paths.h"
-#include "game/core/GameSetup.h"
 #include "game/core/LevelManager.h"
+#include "game/setup/GameSetup.h"
 
 namespace glintmoor {
 namespace {

@@ -21,8 +21,8 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/UiPainter.h"
-#include "game/core/GameSetup.h"
 #include "game/core/LevelManager.h"
+#include "game/setup/GameSetup.h"
 
 namespace glintmoor {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/data/ContentLoader.h"
 #include "engine/platform/Paths.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/core/GameSetup.h"
+#include "game/setup/GameSetup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace glintmoor;

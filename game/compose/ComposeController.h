@@ -7,9 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/data/ResourcePath.h"
-#include "game/compose/HandSource.h"
-#include "game/compose/HandType.h"
 #include "game/core/BaseController.h"
+#include "game/core/HandSource.h"
+#include "game/core/HandType.h"
 
 namespace glintmoor {
 

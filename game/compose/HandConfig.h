@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/compose/HandSource.h"
-#include "game/compose/HandType.h"
+#include "game/core/HandSource.h"
+#include "game/core/HandType.h"
 
 namespace glintmoor {
 

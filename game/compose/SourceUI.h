@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/compose/HandSource.h"
+#include "game/core/HandSource.h"
 #include "game/core/funsig.h"
 
 namespace glintmoor {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/compose/HandType.h"
+#include "game/core/HandType.h"
 
 namespace glintmoor {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/compose/HandType.h"
+#include "game/core/HandType.h"
 
 namespace glintmoor {
 

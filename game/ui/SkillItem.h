@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/compose/HandType.h"
+#include "game/core/HandType.h"
 
 namespace glintmoor {
 

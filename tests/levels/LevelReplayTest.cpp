@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/platform/KeyValueStore.h"
-#include "game/compose/HandType.h"
+#include "game/core/HandType.h"
 #include "game/core/LevelData.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/compose/HandType.h"
+#include "game/core/HandType.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
 #include "game/ui/BrushManager.h"

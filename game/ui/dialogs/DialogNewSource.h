@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/compose/HandSource.h"
+#include "game/core/HandSource.h"
 #include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {

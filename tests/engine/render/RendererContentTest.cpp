@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineTypes.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -19,6 +18,7 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/setup/EngineTypes.h"
 #include "tests/engine/render/TempContent.h"
 
 namespace glintmoor {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/compose/HandSource.h"
+#include "game/core/HandSource.h"
 
 namespace glintmoor {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/core/GameSetup.h"
+#include "game/setup/GameSetup.h"
 
 namespace glintmoor {
 namespace {

@@ -11,9 +11,9 @@
 #include "engine/data/ContentLoader.h"
 #include "engine/data/JsonReader.h"
 #include "engine/data/Resources.h"
-#include "game/compose/HandType.h"
-#include "game/core/GameSetup.h"
+#include "game/core/HandType.h"
 #include "game/core/LevelManager.h"
+#include "game/setup/GameSetup.h"
 #include "tests/game/core/GameTestSupport.h"
 
 namespace glintmoor {

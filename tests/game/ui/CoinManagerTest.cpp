@@ -10,8 +10,8 @@
 #include "engine/data/Resources.h"
 #include "engine/sdk/Vibrator.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameSetup.h"
 #include "game/core/PrefManager.h"
+#include "game/setup/GameSetup.h"
 #include "game/ui/CoinManager.h"
 #include "tests/game/core/GameTestSupport.h"
 

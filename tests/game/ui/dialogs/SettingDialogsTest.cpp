@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/compose/HandType.h"
+#include "game/core/HandType.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"

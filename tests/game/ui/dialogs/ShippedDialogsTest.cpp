@@ -8,7 +8,7 @@
 #include "engine/data/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/GameSetup.h"
+#include "game/setup/GameSetup.h"
 #include "game/ui/dialogs/DialogController.h"
 #include "game/ui/dialogs/DialogFail.h"
 #include "game/ui/dialogs/DialogWin.h"

@@ -1,4 +1,4 @@
-#include "engine/data/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"

@@ -1,4 +1,4 @@
-#include "game/compose/HandSource.h"
+#include "game/core/HandSource.h"
 
 #include <array>
 #include <cassert>

@@ -1,9 +1,9 @@
-#include "game/core/GameSetup.h"
+#include "game/setup/GameSetup.h"
 
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLoader.h"
-#include "engine/data/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "game/compose/ComposeTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/core/GameSession.h"

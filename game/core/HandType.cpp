@@ -1,4 +1,4 @@
-#include "game/compose/HandType.h"
+#include "game/core/HandType.h"
 
 #include <array>
 #include <cassert>
