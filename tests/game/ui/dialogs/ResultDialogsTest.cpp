@@ -126,7 +126,7 @@ TEST_F(ResultDialogsTest, TheInterstitialAfterAWinWaitsUntilTheHomeScreenHasLoad
     bool shownWhileLoading = false;
     const bool shown = runUntil(
         [&] {
-            const bool loading = SceneAnimCoverManager::Instance->isAnimating ||
+            const bool loading = SceneAnimCoverManager::Instance()->isAnimating ||
                                  engine.scenes().activeScene().name() != "Compose";
             shownWhileLoading = shownWhileLoading || (loading && ads.isAdShowing());
             return ads.isAdShowing();
