@@ -107,8 +107,9 @@ PhysicsColliderState* PhysicsWorld::Impl::colliderAt(const btCollisionObject* ob
 }
 
 void PhysicsWorld::Impl::collectContacts() {
-    std::vector<ContactPair> current;
-    std::unordered_map<PairKey, std::size_t, PairKeyHash> currentIndex;
+    std::vector<ContactPair>& current = currentPairs;
+    current.clear();
+    currentIndex.clear();
     btDispatcher* d = world->getDispatcher();
     for (int i = 0; i < d->getNumManifolds(); ++i) {
         btPersistentManifold* m = d->getManifoldByIndexInternal(i);
@@ -147,8 +148,9 @@ void PhysicsWorld::Impl::collectContacts() {
     }
 
     events.clear();
-    std::vector<ContactPair> touching;
-    std::unordered_map<PairKey, std::size_t, PairKeyHash> touchingIndex;
+    std::vector<ContactPair>& touching = touchingPairs;
+    touching.clear();
+    touchingIndex.clear();
     for (ContactPair& pair : current) {
         PairKey key = keyOf(pair.a, pair.b);
         bool was = contactIndex.count(key) != 0;
@@ -210,8 +212,8 @@ void PhysicsWorld::Impl::collectContacts() {
             events.add(makeEvent(Phase::Stay, pair));
         }
     }
-    contacts = std::move(touching);
-    contactIndex = std::move(touchingIndex);
+    contacts.swap(touching);
+    contactIndex.swap(touchingIndex);
 }
 
 void PhysicsWorld::Impl::deliver() {

@@ -386,6 +386,12 @@ struct PhysicsWorld::Impl {
     bool stillNear(ContactPair& pair) const;
     std::vector<ContactPair> contacts;
     std::unordered_map<PairKey, std::size_t, PairKeyHash> contactIndex;
+    // What each step gathers its pairs in, kept from step to step for their storage: the last
+    // step's contacts become the next one's scratch.
+    std::vector<ContactPair> currentPairs;
+    std::unordered_map<PairKey, std::size_t, PairKeyHash> currentIndex;
+    std::vector<ContactPair> touchingPairs;
+    std::unordered_map<PairKey, std::size_t, PairKeyHash> touchingIndex;
 
     // What the step found, from its end until deliver() hands it to the components.
     PhysicsEventBuffer events;
