@@ -16,5 +16,5 @@ fi
 # puppeteer-core downloads no browser; the variable keeps any other package from trying.
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >&2
 files=("$@")
-((${#files[@]})) || files=(levels.test.mjs touch.test.mjs screens.test.mjs)
+((${#files[@]})) || files=(*.test.mjs)
 exec node --test --test-concurrency=1 --test-reporter=spec "${files[@]}"
