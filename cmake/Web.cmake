@@ -45,8 +45,23 @@ add_library(glintmoor_web_libraries INTERFACE)
 target_include_directories(glintmoor_web_libraries SYSTEM INTERFACE
   ${WEB_LIBS_INCLUDE_DIRS} ${GLINTMOOR_HOST_HEADERS})
 target_compile_options(glintmoor_web_libraries INTERFACE ${WEB_LIBS_CFLAGS_OTHER})
-# The libraries are static archives; the linker finds them in any order.
-target_link_libraries(glintmoor_web_libraries INTERFACE ${WEB_LIBS_STATIC_LDFLAGS})
+# The libraries are static archives, named by their paths: emcc reads some -l names as its own
+# ports (-lSDL2_mixer turns on USE_SDL_MIXER, which downloads). The linker finds them in any
+# order.
+set(web_link "")
+foreach(flag ${WEB_LIBS_STATIC_LDFLAGS})
+  set(archive "")
+  if(flag MATCHES "^-l(.+)$")
+    set(archive "${GLINTMOOR_WEB_PREFIX}/lib/lib${CMAKE_MATCH_1}.a")
+  endif()
+  if(archive AND EXISTS "${archive}")
+    list(APPEND web_link "${archive}")
+  elseif(NOT flag MATCHES "^-L")
+    list(APPEND web_link "${flag}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES web_link)
+target_link_libraries(glintmoor_web_libraries INTERFACE ${web_link})
 
 # The site: build-web/site/index.html with its .js, .wasm and .data (the packaged content).
 function(glintmoor_web_site main)
@@ -72,10 +87,17 @@ function(glintmoor_web_site main)
       list(APPEND content_files ${font})
     endif()
   endforeach()
+  # SDL's browser audio calls two of emscripten's JavaScript helpers, which emscripten's own SDL
+  # port asks for; named in a file, since a "$" on the command line is the shell's.
+  set(sdl_js ${CMAKE_BINARY_DIR}/sdl-js-functions.json)
+  file(WRITE ${sdl_js} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   target_link_options(glintmoor PRIVATE
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${sdl_js}
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+    # The page is hand-written and small: no minifying (which would need the htmlmin tool).
+    -sMINIFY_HTML=0
     "SHELL:--shell-file ${shell}"
     ${packaged})
   set_property(TARGET glintmoor APPEND PROPERTY LINK_DEPENDS ${shell} ${content_files})

@@ -11,6 +11,9 @@ namespace glintmoor {
 namespace {
 
 // The string in memory the caller frees.
+// The JavaScript goes through the preprocessor token by token (so "!==" would come out as
+// "!= =") and is no C++ for the formatter.
+// clang-format off
 EM_JS(char*, glintmoor_page_query, (), {
     var text = window.location.search || "";
     var size = lengthBytesUTF8(text) + 1;
@@ -46,13 +49,14 @@ EM_JS(void, glintmoor_page_listen, (), {
     // Browsers start an audio context suspended until the page is touched.
     var resume = function() {
         var sdl = Module["SDL2"];
-        if (sdl&& sdl.audioContext&& sdl.audioContext.state != = "running") {
+        if (sdl && sdl.audioContext && sdl.audioContext.state != "running") {
             sdl.audioContext.resume();
         }
     };
     [ "pointerdown", "touchend", "mousedown", "keydown" ].forEach(
         function(name) { document.addEventListener(name, resume, true); });
 });
+// clang-format on
 
 }  // namespace
 

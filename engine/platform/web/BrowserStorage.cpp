@@ -23,8 +23,9 @@ SyncState& state() {
     return s;
 }
 
-// populate 1 reads IndexedDB into the folder, 0 writes the folder out; the answer comes through
-// glintmoorStorageSynced.
+// The JavaScript goes through the preprocessor token by token (so "!==" would come out as
+// "!= =") and is no C++ for the formatter.
+// clang-format off
 EM_JS(void, glintmoor_mount_storage, (const char* folder), {
     var path = UTF8ToString(folder);
     try {
@@ -35,6 +36,8 @@ EM_JS(void, glintmoor_mount_storage, (const char* folder), {
     }
 });
 
+// populate 1 reads IndexedDB into the folder, 0 writes the folder out; the answer comes through
+// glintmoorStorageSynced.
 EM_JS(void, glintmoor_sync_storage, (int populate), {
     try {
         FS.syncfs(
@@ -51,6 +54,7 @@ EM_JS(void, glintmoor_sync_storage, (int populate), {
             function() { _glintmoorStorageSynced(populate, 0); }, 0);
     }
 });
+// clang-format on
 
 void startFlush(void* = nullptr) {
     SyncState& s = state();
