@@ -126,11 +126,14 @@ bool WebGame::start() {
     if (!page_.fixedClock) {
         engine_->service<AudioMixer>().setBackend(SdlAudioBackend::open());
     }
-    focusListener_ = Application::addFocusListener([](bool focused) {
+    focusListener_ = Application::addFocusListener([this](bool focused) {
         if (Engine* running = Engine::currentOrNull()) {
             AudioMixer& mixer = running->service<AudioMixer>();
             focused ? mixer.resumeAll() : mixer.pauseAll();
         }
+        // A hidden tab gets no animation frames at all: the next one must not count the time
+        // away as one long frame.
+        refocused_ = refocused_ || focused;
     });
     if (options_.printPrefs) {
         BrowserPage::print(PrefsDump::line(KeyValueStore::shared()));
@@ -193,8 +196,9 @@ bool WebGame::frame() {
         wasHidden_ = true;
         return true;
     }
-    if (wasHidden_) {
+    if (wasHidden_ || refocused_) {
         wasHidden_ = false;
+        refocused_ = false;
         last_ = Clock::wallMonotonicSeconds();
     }
     window_->pumpEvents();

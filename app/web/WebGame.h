@@ -58,6 +58,7 @@ private:
     std::uint64_t lineFrame_ = 0;
     double last_ = 0.0;
     bool wasHidden_ = false;
+    bool refocused_ = false;
     bool ended_ = false;
     std::size_t focusListener_ = 0;
 
