@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/PointerEvent.h"
 #include "engine/core/Ref.h"
 
 namespace glintmoor {
@@ -17,9 +18,12 @@ namespace glintmoor {
 // ActionListCodec.h, which only the registrations of such fields need).
 class ActionList {
 public:
+    // A binding calls an operation without arguments, or one that takes the touch (`touch`) when
+    // the list is invoked with one.
     struct Binding {
         Ref<Component> target;
         std::function<void(Component&)> call;
+        std::function<void(Component&, const PointerEvent&)> touch;
     };
 
     std::size_t addListener(std::function<void()> listener) {
@@ -35,10 +39,24 @@ public:
     std::size_t bindingCount() const { return bindings_.size(); }
 
     // Content bindings first, then code listeners, each on a copy so a call may change the list.
-    void invoke() const {
+    // An operation that takes a touch is called only with one.
+    void invoke() const { run(nullptr); }
+    // The same for a touch: operations that take it get it.
+    void invoke(const PointerEvent& touch) const { run(&touch); }
+
+private:
+    void run(const PointerEvent* touch) const {
         std::vector<Binding> bindings = bindings_;
         for (auto& b : bindings) {
-            if (Component* c = b.target.get()) {
+            Component* c = b.target.get();
+            if (c == nullptr) {
+                continue;
+            }
+            if (b.touch) {
+                if (touch != nullptr) {
+                    b.touch(*c, *touch);
+                }
+            } else {
                 b.call(*c);
             }
         }
@@ -48,7 +66,6 @@ public:
         }
     }
 
-private:
     std::vector<Binding> bindings_;
     std::vector<std::pair<std::size_t, std::function<void()>>> listeners_;
     std::size_t nextId_ = 1;

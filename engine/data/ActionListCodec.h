@@ -32,6 +32,7 @@ struct FieldCodec<ActionList> {
             std::string path;
             const ComponentRegistry::Type* type;
             std::function<void(Component&)> call;
+            std::function<void(Component&, const PointerEvent&)> touch;
         };
         std::vector<Planned> planned;
         for (std::size_t i = 0; i < v.size(); ++i) {
@@ -49,14 +50,21 @@ struct FieldCodec<ActionList> {
                 error = where + "unknown component type " + JsonReader::describe(item["component"]);
                 return std::nullopt;
             }
-            auto method = type->methods.find(item["method"].get<std::string>());
-            if (method == type->methods.end()) {
+            const std::string name = item["method"].get<std::string>();
+            auto method = type->methods.find(name);
+            auto touchMethod = type->touchMethods.find(name);
+            if (method == type->methods.end() && touchMethod == type->touchMethods.end()) {
                 error = where + type->name + " has no bindable method " +
                         JsonReader::describe(item["method"]);
                 return std::nullopt;
             }
             ctx.requireObject(item["object"].get<std::string>());
-            planned.push_back({item["object"].get<std::string>(), type, method->second});
+            if (method != type->methods.end()) {
+                planned.push_back({item["object"].get<std::string>(), type, method->second, {}});
+            } else {
+                planned.push_back(
+                    {item["object"].get<std::string>(), type, {}, touchMethod->second});
+            }
         }
         return FieldWriter<ActionList>([planned](ActionList& out, const BuildContext& build) {
             out = ActionList();
@@ -76,7 +84,7 @@ struct FieldCodec<ActionList> {
                                " to bind an action to");
                     continue;
                 }
-                out.addBinding({target, p.call});
+                out.addBinding({target, p.call, p.touch});
             }
         });
     }

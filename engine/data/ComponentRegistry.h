@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/PointerEvent.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/ReferenceMap.h"
 
@@ -48,6 +49,8 @@ public:
         std::vector<Field> fields;
         // Operations content may bind to events (a button's click, a touch surface's press).
         std::map<std::string, std::function<void(Component&)>> methods;
+        // Operations that take the touch an action list is invoked with.
+        std::map<std::string, std::function<void(Component&, const PointerEvent&)>> touchMethods;
         // A default instance (never attached), for defaults and "is a" checks.
         const Component& prototype() const;
         const Field* findField(const std::string& fieldName) const;
@@ -99,6 +102,15 @@ public:
             type_.methods[name] = [function](Component& c) { (static_cast<C&>(c).*function)(); };
             return *this;
         }
+        // The same for an operation that takes the touch (a touch surface's events).
+        template <class Owner>
+        Builder& method(const std::string& name, void (Owner::*function)(const PointerEvent&)) {
+            static_assert(std::is_base_of_v<Owner, C>, "the method must belong to the component");
+            type_.touchMethods[name] = [function](Component& c, const PointerEvent& touch) {
+                (static_cast<C&>(c).*function)(touch);
+            };
+            return *this;
+        }
 
     private:
         Type& type_;
@@ -117,11 +129,13 @@ public:
         type.isInstance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
         type.fields.clear();
         type.methods.clear();
+        type.touchMethods.clear();
         if constexpr (!std::is_void_v<Base>) {
             static_assert(std::is_base_of_v<Base, C>, "Base must be a base class of C");
             if (const Type* base = find(baseName<Base>())) {
                 type.fields = base->fields;
                 type.methods = base->methods;
+                type.touchMethods = base->touchMethods;
             } else {
                 registrationErrors_.push_back(
                     "component type \"" + name + "\" is registered before its base class (" +

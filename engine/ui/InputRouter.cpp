@@ -94,6 +94,7 @@ void InputRouter::pointerDown(glm::vec2 position) {
         pointerUp(Input::pointerPosition(), true);
     }
     Input::setPointerPosition(position);
+    lastTouch_ = PointerEvent{position, 0, PointerEvent::Phase::Down};
     Input::setPointerDown(true);
     if (interfaceTakes(position)) {
         interfaceHasTouch_ = true;
@@ -103,12 +104,13 @@ void InputRouter::pointerDown(glm::vec2 position) {
     sendTo(pressedObject_.get(), [](Component& c) { c.onMouseDown(); });
     pressedSurface_ = topmostSurface();
     if (TouchSurface* surface = pressedSurface_.get()) {
-        surface->onPointerDown.invoke();
+        surface->onPointerDown.invoke(PointerEvent(lastTouch_));
     }
 }
 
 void InputRouter::pointerMove(glm::vec2 position) {
     Input::setPointerPosition(position);
+    lastTouch_ = PointerEvent{position, 0, PointerEvent::Phase::Drag};
     if (!Input::isPointerDown()) {
         return;
     }
@@ -118,12 +120,13 @@ void InputRouter::pointerMove(glm::vec2 position) {
     }
     if (TouchSurface* surface = pressedSurface_.get();
         surface != nullptr && !surface->isDestroying()) {
-        surface->onDrag.invoke();
+        surface->onDrag.invoke(PointerEvent(lastTouch_));
     }
 }
 
 void InputRouter::pointerUp(glm::vec2 position, bool lost) {
     Input::setPointerPosition(position);
+    lastTouch_ = PointerEvent{position, 0, PointerEvent::Phase::Up};
     if (!Input::isPointerDown()) {
         return;
     }
@@ -143,7 +146,7 @@ void InputRouter::pointerUp(glm::vec2 position, bool lost) {
     TouchSurface* surface = pressedSurface_.get();
     pressedSurface_.reset();
     if (surface != nullptr && !surface->isDestroying()) {
-        surface->onPointerUp.invoke();
+        surface->onPointerUp.invoke(PointerEvent(lastTouch_));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineService.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PointerEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UiPointer.h"
 
@@ -35,6 +36,9 @@ public:
     void add(TouchSurface& surface);
     // Where a touch going down now would go; null when no surface is active.
     TouchSurface* topmostSurface();
+    // The last touch routed, wherever it went: for what follows the finger between the touches it
+    // is handed (a beam, a line). Before any, a touch at the origin.
+    const PointerEvent& lastTouch() const { return lastTouch_; }
     // The object that got onMouseDown for the touch in progress, if any.
     GameObject* pressedObject() const { return pressedObject_.get(); }
 
@@ -54,6 +58,7 @@ private:
     std::vector<Ref<TouchSurface>> surfaces_;
     Ref<GameObject> pressedObject_;
     Ref<TouchSurface> pressedSurface_;
+    PointerEvent lastTouch_;
     bool interfaceHasTouch_ = false;
     UiPointer interface_;
     std::size_t hook_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputRouter.h"
 #include "game/core/GameSession.h"
 #include "game/core/HandType.h"
 #include "game/core/LevelManager.h"
@@ -210,7 +211,7 @@ void GameController::showTutorials() {
     }
 }
 
-void GameController::onPointerDown() {
+void GameController::onPointerDown(const PointerEvent& touch) {
     if (!interactable) {
         return;
     }
@@ -219,24 +220,28 @@ void GameController::onPointerDown() {
         guideSkillObj.reset();
     }
     if (hand) {
-        hand->onPointerDown();
+        hand->onPointerDown(touch);
     }
 }
 
-void GameController::onDrag() {
+void GameController::onDrag(const PointerEvent& touch) {
     if (interactable && hand) {
-        hand->onDrag();
+        hand->onDrag(touch);
     }
 }
 
-void GameController::onPointerUp() {
+void GameController::onPointerUp(const PointerEvent& touch) {
     if (interactable && hand) {
-        hand->onPointerUp();
+        hand->onPointerUp(touch);
     }
+}
+
+glm::vec3 GameController::getTouchPos(const PointerEvent& touch) {
+    return Util::getTouchPos(touch.position, Depth);
 }
 
 glm::vec3 GameController::getTouchPos() {
-    return Util::getTouchPos(Depth);
+    return getTouchPos(InputRouter::current().lastTouch());
 }
 
 void GameController::onWin() {

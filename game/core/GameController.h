@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PointerEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/data/ResourcePath.h"
 #include "game/core/BaseController.h"
@@ -48,10 +49,14 @@ public:
     void start() override;
     void onDestroy() override;
 
-    void onPointerDown();
-    void onDrag();
-    void onPointerUp();
-    // The point of the play plane z = 0 under the finger.
+    // The touches of the level's play area, handed on to the hand.
+    void onPointerDown(const PointerEvent& touch);
+    void onDrag(const PointerEvent& touch);
+    void onPointerUp(const PointerEvent& touch);
+    // The point of the play plane z = 0 under the touch.
+    static glm::vec3 getTouchPos(const PointerEvent& touch);
+    // The same for the last touch routed (for what follows the finger between the touches it is
+    // handed: a beam, a line).
     static glm::vec3 getTouchPos();
 
     void onWin();

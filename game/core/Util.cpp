@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
@@ -156,13 +155,13 @@ Rect Util::getCameraRect(float widthOffset, float heightOffset) {
     return r;
 }
 
-glm::vec3 Util::getTouchPos(float depth) {
+glm::vec3 Util::getTouchPos(glm::vec2 screenPixels, float depth) {
     Camera* camera = Camera::main();
     if (camera == nullptr) {
         Log::error("vrd Util.getTouchPos: no main camera");
         return glm::vec3(0.0f);
     }
-    Ray ray = camera->screenPointToRay(Input::pointerPosition());
+    Ray ray = camera->screenPointToRay(screenPixels);
     // A ray parallel to the plane never meets it; the camera looks along z in every level.
     if (ray.direction.z == 0.0f) {
         Log::error("vrd Util.getTouchPos: the camera's ray runs parallel to the plane z = depth");

@@ -46,8 +46,9 @@ public:
     // The world rectangle the main camera shows (at depth 0, so meaningful for an orthographic
     // camera), grown by the offsets on every side.
     static Rect getCameraRect(float widthOffset, float heightOffset);
-    // The point of the plane z = depth under the finger, seen through the main camera.
-    static glm::vec3 getTouchPos(float depth);
+    // The point of the plane z = depth under a screen point (a touch's), seen through the main
+    // camera.
+    static glm::vec3 getTouchPos(glm::vec2 screenPixels, float depth);
 };
 
 }  // namespace glintmoor

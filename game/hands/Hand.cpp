@@ -92,7 +92,7 @@ void Hand::updateMeshMat(bool isIdle) {
     }
 }
 
-void Hand::onPointerDown() {
+void Hand::onPointerDown(const PointerEvent&) {
     Vibration::vibrateShort();
     if (animator) {
         animator->setTrigger("Attack");
@@ -104,9 +104,9 @@ void Hand::onPointerDown() {
     }
 }
 
-void Hand::onDrag() {}
+void Hand::onDrag(const PointerEvent&) {}
 
-void Hand::onPointerUp() {
+void Hand::onPointerUp(const PointerEvent&) {
     if (animator) {
         animator->setTrigger("Selected");
     }

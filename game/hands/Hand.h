@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/PointerEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -44,9 +45,9 @@ public:
     virtual void onTapDown();
     virtual void onTapUp();
     // Overrides of onPointerDown and onPointerUp run these first.
-    virtual void onPointerDown();
-    virtual void onDrag();
-    virtual void onPointerUp();
+    virtual void onPointerDown(const PointerEvent& touch);
+    virtual void onDrag(const PointerEvent& touch);
+    virtual void onPointerUp(const PointerEvent& touch);
 
     void onHandSelect(Hand* hand);
     void updateMeshMat(bool isIdle);

@@ -30,9 +30,9 @@ bool castArmRay(const GameObject* shootAnchor, RaycastHit& hit) {
 
 }  // namespace
 
-void HandDraw::onPointerDown() {
-    Hand::onPointerDown();
-    lastPos = GameController::getTouchPos();
+void HandDraw::onPointerDown(const PointerEvent& touch) {
+    Hand::onPointerDown(touch);
+    lastPos = GameController::getTouchPos(touch);
     if (laser) {
         Object::destroy(&laser->gameObject());
     }
@@ -45,17 +45,17 @@ void HandDraw::onPointerDown() {
     openStroke();
 }
 
-void HandDraw::onDrag() {
+void HandDraw::onDrag(const PointerEvent& touch) {
     if (!currentDrawObj) {
         // A touch that starts over an object opens its stroke at the first free point.
-        lastPos = GameController::getTouchPos();
+        lastPos = GameController::getTouchPos(touch);
         updateHandLine();
         if (!isPointerOnCollider()) {
             openStroke();
         }
         return;
     }
-    glm::vec3 next = GameController::getTouchPos();
+    glm::vec3 next = GameController::getTouchPos(touch);
     glm::vec3 step = next - lastPos;
     float distance = glm::length(step);
     RaycastHit hit;
@@ -71,8 +71,8 @@ void HandDraw::onDrag() {
     updateHandLine();
 }
 
-void HandDraw::onPointerUp() {
-    Hand::onPointerUp();
+void HandDraw::onPointerUp(const PointerEvent& touch) {
+    Hand::onPointerUp(touch);
     if (currentDrawObj) {
         currentDrawObj->active();
     }

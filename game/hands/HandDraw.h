@@ -30,9 +30,9 @@ public:
     Ref<Hovl_Laser_new1> laser;
     Ref<DrawObj> currentDrawObj;
 
-    void onPointerDown() override;
-    void onDrag() override;
-    void onPointerUp() override;
+    void onPointerDown(const PointerEvent& touch) override;
+    void onDrag(const PointerEvent& touch) override;
+    void onPointerUp(const PointerEvent& touch) override;
 
     void updateHandLine();
     bool isPointerOnCollider();

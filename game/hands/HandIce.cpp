@@ -7,27 +7,29 @@
 
 namespace glintmoor {
 
-void HandIce::onPointerDown() {
-    Hand::onPointerDown();
-    updateDir();
+void HandIce::onPointerDown(const PointerEvent& touch) {
+    Hand::onPointerDown(touch);
+    const glm::vec3 finger = GameController::getTouchPos(touch);
+    updateDir(finger);
     // Under the hand's own object, not the turning arm: the line is aimed by its end points.
     HandRay::renewBeam(laser, laserPrefab.path, shootAnchor.get(), gameObject().transform());
-    check();
+    check(finger);
     if (laser) {
-        laser->updateStatus(GameController::getTouchPos());
+        laser->updateStatus(finger);
     }
 }
 
-void HandIce::onDrag() {
-    updateDir();
-    check();
+void HandIce::onDrag(const PointerEvent& touch) {
+    const glm::vec3 finger = GameController::getTouchPos(touch);
+    updateDir(finger);
+    check(finger);
     if (laser) {
-        laser->updateStatus(GameController::getTouchPos());
+        laser->updateStatus(finger);
     }
 }
 
-void HandIce::onPointerUp() {
-    Hand::onPointerUp();
+void HandIce::onPointerUp(const PointerEvent& touch) {
+    Hand::onPointerUp(touch);
     if (laser) {
         laser->DisablePrepare();
         Object::destroy(&laser->gameObject(), HandRay::beamDestroyDelay);
@@ -35,12 +37,12 @@ void HandIce::onPointerUp() {
     stopAllRoutines();
 }
 
-void HandIce::updateDir() {
-    HandRay::turn(hand.get());
+void HandIce::updateDir(glm::vec3 finger) {
+    HandRay::turn(hand.get(), finger);
 }
 
-void HandIce::check() {
-    HandRay::strike(shootAnchor.get(), [](GameObject& target) {
+void HandIce::check(glm::vec3 finger) {
+    HandRay::strike(shootAnchor.get(), finger, [](GameObject& target) {
         if (HandDealIce* receiver = target.getComponent<HandDealIce>()) {
             receiver->toIce();
         }

@@ -58,14 +58,14 @@ void HandMove::onDown(bool fromOnDown) {
     updateHandLine();
 }
 
-void HandMove::onPointerDown() {
-    Hand::onPointerDown();
+void HandMove::onPointerDown(const PointerEvent& touch) {
+    Hand::onPointerDown(touch);
     onDown(true);
 }
 
-void HandMove::onDrag() {
+void HandMove::onDrag(const PointerEvent& touch) {
     if (dragTarget) {
-        glm::vec3 finger = GameController::getTouchPos();
+        glm::vec3 finger = GameController::getTouchPos(touch);
         glm::vec3 from = dragTarget->transform().position();
         glm::vec3 goal = from + (finger - lastPos);
         glm::vec3 step = goal - from;
@@ -90,8 +90,8 @@ void HandMove::onDrag() {
     updateHandLine();
 }
 
-void HandMove::onPointerUp() {
-    Hand::onPointerUp();
+void HandMove::onPointerUp(const PointerEvent& touch) {
+    Hand::onPointerUp(touch);
     if (dragTarget) {
         dragTarget->useGravity = true;
         if (Tnt* tnt = dragTarget->gameObject().getComponent<Tnt>()) {

@@ -29,9 +29,9 @@ public:
 
     bool isMoveHand() const override { return true; }
 
-    void onPointerDown() override;
-    void onDrag() override;
-    void onPointerUp() override;
+    void onPointerDown(const PointerEvent& touch) override;
+    void onDrag(const PointerEvent& touch) override;
+    void onPointerUp(const PointerEvent& touch) override;
     // Keeps the carried body hanging still between drag steps.
     void fixedUpdate() override;
 

@@ -5,31 +5,33 @@
 
 namespace glintmoor {
 
-void HandParticleRay::onPointerDown() {
-    Hand::onPointerDown();
-    updateDir();
+void HandParticleRay::onPointerDown(const PointerEvent& touch) {
+    Hand::onPointerDown(touch);
+    const glm::vec3 finger = GameController::getTouchPos(touch);
+    updateDir(finger);
     // The beam follows the finger by itself from now on.
     HandRay::renewBeam(laser, laserPrefab.path, shootAnchor.get(), gameObject().transform());
-    check();
+    check(finger);
 }
 
-void HandParticleRay::onDrag() {
-    updateDir();
-    check();
+void HandParticleRay::onDrag(const PointerEvent& touch) {
+    const glm::vec3 finger = GameController::getTouchPos(touch);
+    updateDir(finger);
+    check(finger);
 }
 
-void HandParticleRay::onPointerUp() {
-    Hand::onPointerUp();
+void HandParticleRay::onPointerUp(const PointerEvent& touch) {
+    Hand::onPointerUp(touch);
     dismissLine();
     stopAllRoutines();
 }
 
-void HandParticleRay::updateDir() {
-    HandRay::turn(hand.get());
+void HandParticleRay::updateDir(glm::vec3 finger) {
+    HandRay::turn(hand.get(), finger);
 }
 
-void HandParticleRay::check() {
-    HandRay::strike(shootAnchor.get(), [this](GameObject& target) { applyPower(target); });
+void HandParticleRay::check(glm::vec3 finger) {
+    HandRay::strike(shootAnchor.get(), finger, [this](GameObject& target) { applyPower(target); });
 }
 
 void HandParticleRay::dismissLine() {

@@ -18,12 +18,12 @@ public:
     Ref<GameObject> hand;
     Ref<Hovl_Laser2_new> laser;
 
-    void onPointerDown() override;
-    void onDrag() override;
-    void onPointerUp() override;
+    void onPointerDown(const PointerEvent& touch) override;
+    void onDrag(const PointerEvent& touch) override;
+    void onPointerUp(const PointerEvent& touch) override;
 
-    void updateDir();
-    void check();
+    void updateDir(glm::vec3 finger);
+    void check(glm::vec3 finger);
     void dismissLine();
 
 protected:

@@ -24,7 +24,7 @@ int HandRay::layerMask() {
     return ~LayerMask::getMask({TagLayer::LAYER_MONEY});
 }
 
-bool HandRay::cast(const GameObject* shootAnchor, RaycastHit& hit) {
+bool HandRay::cast(const GameObject* shootAnchor, glm::vec3 finger, RaycastHit& hit) {
     if (shootAnchor == nullptr) {
         // Content fault; said once, not on every frame of a drag.
         bool& told = GameSession::current().part<NoAnchorTold>().told;
@@ -35,16 +35,16 @@ bool HandRay::cast(const GameObject* shootAnchor, RaycastHit& hit) {
         return false;
     }
     glm::vec3 origin = shootAnchor->transform().position();
-    glm::vec3 direction = GameController::getTouchPos() - origin;
+    glm::vec3 direction = finger - origin;
     if (glm::length(direction) <= 0.0f) {
         return false;
     }
     return Physics::raycast(origin, direction, length, layerMask(), hit);
 }
 
-void HandRay::turn(GameObject* arm) {
+void HandRay::turn(GameObject* arm, glm::vec3 finger) {
     if (arm != nullptr) {
-        arm->transform().lookAt(GameController::getTouchPos());
+        arm->transform().lookAt(finger);
     }
 }
 
@@ -58,10 +58,10 @@ GameObject* HandRay::createBeam(const std::string& laserPrefab, const GameObject
     return Resources::instantiate(laserPrefab, anchor.position(), anchor.rotation(), &parent);
 }
 
-void HandRay::strike(const GameObject* shootAnchor,
+void HandRay::strike(const GameObject* shootAnchor, glm::vec3 finger,
                      const std::function<void(GameObject& target)>& power) {
     RaycastHit hit;
-    if (!cast(shootAnchor, hit)) {
+    if (!cast(shootAnchor, finger, hit)) {
         return;
     }
     GameObject* target = hit.gameObject();

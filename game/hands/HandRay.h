@@ -22,15 +22,16 @@ public:
 
     // Every layer but the coins', which never stop a power.
     static int layerMask();
-    // The first thing the ray from `shootAnchor` towards the finger meets; false without one.
-    static bool cast(const GameObject* shootAnchor, RaycastHit& hit);
+    // The first thing the ray from `shootAnchor` towards the finger's point meets; false without
+    // one.
+    static bool cast(const GameObject* shootAnchor, glm::vec3 finger, RaycastHit& hit);
     // The ray test every pointing hand runs: casts the ray and, on a hit, applies `power` to the
     // object hit and then opens the man's lock if that object is one. The lock is looked up
     // before the power acts, which may already be removing the object.
-    static void strike(const GameObject* shootAnchor,
+    static void strike(const GameObject* shootAnchor, glm::vec3 finger,
                        const std::function<void(GameObject& target)>& power);
     // Turns `arm` to face the finger's point.
-    static void turn(GameObject* arm);
+    static void turn(GameObject* arm, glm::vec3 finger);
     // The beam template at the anchor's pose, under `parent`; null (logged) when it cannot be
     // made.
     static GameObject* createBeam(const std::string& laserPrefab, const GameObject* shootAnchor,

@@ -8,26 +8,26 @@
 
 namespace glintmoor {
 
-void HandScale::onPointerDown() {
-    Hand::onPointerDown();
+void HandScale::onPointerDown(const PointerEvent& touch) {
+    Hand::onPointerDown(touch);
     inDrag = true;
-    updateDir();
+    updateDir(GameController::getTouchPos(touch));
     HandRay::renewBeam(laser, laserPrefab.path, shootAnchor.get(), gameObject().transform());
 }
 
-void HandScale::onDrag() {
-    updateDir();
+void HandScale::onDrag(const PointerEvent& touch) {
+    updateDir(GameController::getTouchPos(touch));
 }
 
-void HandScale::onPointerUp() {
-    Hand::onPointerUp();
+void HandScale::onPointerUp(const PointerEvent& touch) {
+    Hand::onPointerUp(touch);
     inDrag = false;
     dismissLine();
     stopAllRoutines();
 }
 
-void HandScale::updateDir() {
-    HandRay::turn(hand.get());
+void HandScale::updateDir(glm::vec3 finger) {
+    HandRay::turn(hand.get(), finger);
 }
 
 void HandScale::dismissLine() {
@@ -41,7 +41,8 @@ void HandScale::lateUpdate() {
     if (!inDrag) {
         return;
     }
-    HandRay::strike(shootAnchor.get(), [](GameObject& target) {
+    // Between touches the ray follows the last one routed.
+    HandRay::strike(shootAnchor.get(), GameController::getTouchPos(), [](GameObject& target) {
         HandDealScale* receiver = target.getComponent<HandDealScale>();
         if (receiver == nullptr || !receiver->checkScale()) {
             return;

@@ -31,11 +31,11 @@ public:
     // beam is reached at once.
     void lateUpdate() override;
 
-    void onPointerDown() override;
-    void onDrag() override;
-    void onPointerUp() override;
+    void onPointerDown(const PointerEvent& touch) override;
+    void onDrag(const PointerEvent& touch) override;
+    void onPointerUp(const PointerEvent& touch) override;
 
-    void updateDir();
+    void updateDir(glm::vec3 finger);
     void dismissLine();
 };
 

@@ -175,5 +175,40 @@ TEST_F(InputRouterTest, TheBackKeyCountsForTheOneFrameAfterItWasQueued) {
     EXPECT_FALSE(Input::backKeyPressed());
 }
 
+// Content binds a surface's lists to operations that take the touch: each gets the point and the
+// phase of the touch it is told of, the lost release included; invoked without a touch, the list
+// leaves such an operation out.
+TEST_F(InputRouterTest, OperationsBoundToASurfaceAreHandedEachTouch) {
+    struct TouchLog : Component {
+        std::vector<PointerEvent> heard;
+    };
+    auto* log = GameObject::create("Log")->addComponent<TouchLog>();
+    auto record = [](Component& c, const PointerEvent& touch) {
+        static_cast<TouchLog&>(c).heard.push_back(touch);
+    };
+    for (ActionList* list : {&surface->onPointerDown, &surface->onDrag, &surface->onPointerUp}) {
+        list->addBinding({log, {}, record});
+    }
+    const glm::vec2 a = screenOf({3.0f, 3.0f, 0.0f});
+    const glm::vec2 b = screenOf({2.0f, -1.0f, 0.0f});
+    const glm::vec2 c = screenOf({-3.0f, 2.0f, 0.0f});
+    Input::queuePointerDown(a);
+    Input::queuePointerMove(b);
+    Input::queuePointerDown(c);  // the release of the first touch was lost
+    engine.runFrames(1);
+    using Phase = PointerEvent::Phase;
+    const std::vector<std::pair<Phase, glm::vec2>> expected = {
+        {Phase::Down, a}, {Phase::Drag, b}, {Phase::Up, b}, {Phase::Down, c}};
+    ASSERT_EQ(log->heard.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(log->heard[i].phase, expected[i].first) << i;
+        EXPECT_EQ(log->heard[i].position, expected[i].second) << i;
+        EXPECT_EQ(log->heard[i].finger, 0);
+    }
+    EXPECT_EQ(router.lastTouch().position, c);
+    surface->onPointerDown.invoke();
+    EXPECT_EQ(log->heard.size(), expected.size());
+}
+
 }  // namespace
 }  // namespace glintmoor

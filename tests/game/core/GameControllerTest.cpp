@@ -169,7 +169,7 @@ TEST_F(GameControllerTest, SecondSmallLevelOfAFreshGameWaitsForTheMoveHand) {
     ASSERT_NE(arm, nullptr);
     ASSERT_NE(moveArm, nullptr);
 
-    controller->onPointerDown();
+    controller->onPointerDown(PointerEvent{});
     arm->onTapDown();
     arm->onTapUp();
     frames(2);
@@ -185,7 +185,7 @@ TEST_F(GameControllerTest, SecondSmallLevelOfAFreshGameWaitsForTheMoveHand) {
     frames(1);
     EXPECT_TRUE(controller->interactable);
     EXPECT_EQ(GameObject::find("Guide3"), nullptr);
-    controller->onPointerDown();
+    controller->onPointerDown(PointerEvent{});
     EXPECT_EQ(moveArm->downs, 1);
 }
 
@@ -199,7 +199,7 @@ TEST_F(GameControllerTest, HandIntroductionGoesAtTheFirstTouchWhichStillReachesT
     frames(2);
     ASSERT_TRUE(controller->interactable);
 
-    controller->onPointerDown();
+    controller->onPointerDown(PointerEvent{});
     EXPECT_FALSE(controller->guideSkillObj);
     EXPECT_EQ(find<ProbeHand>("Arm")->downs, 1);
     frames(1);
@@ -215,15 +215,15 @@ TEST_F(GameControllerTest, TouchesReachTheHandOnlyWhileInteractable) {
     frames(2);
     auto* arm = find<ProbeHand>("Arm");
     controller->interactable = false;
-    controller->onPointerDown();
-    controller->onDrag();
-    controller->onPointerUp();
+    controller->onPointerDown(PointerEvent{});
+    controller->onDrag(PointerEvent{{}, 0, PointerEvent::Phase::Drag});
+    controller->onPointerUp(PointerEvent{{}, 0, PointerEvent::Phase::Up});
     EXPECT_EQ(arm->downs + arm->drags + arm->ups, 0);
     controller->interactable = true;
-    controller->onPointerDown();
-    controller->onDrag();
-    controller->onDrag();
-    controller->onPointerUp();
+    controller->onPointerDown(PointerEvent{});
+    controller->onDrag(PointerEvent{{}, 0, PointerEvent::Phase::Drag});
+    controller->onDrag(PointerEvent{{}, 0, PointerEvent::Phase::Drag});
+    controller->onPointerUp(PointerEvent{{}, 0, PointerEvent::Phase::Up});
     EXPECT_EQ(arm->downs, 1);
     EXPECT_EQ(arm->drags, 2);
     EXPECT_EQ(arm->ups, 1);

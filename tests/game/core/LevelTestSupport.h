@@ -38,16 +38,16 @@ public:
     int downs = 0;
     int drags = 0;
     int ups = 0;
-    void onPointerDown() override {
-        Hand::onPointerDown();
+    void onPointerDown(const PointerEvent& touch) override {
+        Hand::onPointerDown(touch);
         ++downs;
     }
-    void onDrag() override {
-        Hand::onDrag();
+    void onDrag(const PointerEvent& touch) override {
+        Hand::onDrag(touch);
         ++drags;
     }
-    void onPointerUp() override {
-        Hand::onPointerUp();
+    void onPointerUp(const PointerEvent& touch) override {
+        Hand::onPointerUp(touch);
         ++ups;
     }
 };

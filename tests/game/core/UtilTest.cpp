@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
@@ -89,10 +88,7 @@ TEST(UtilTest, ClockReadingsAreLocalExceptUtc) {
 class UtilSceneTest : public ::testing::Test {
 protected:
     void SetUp() override { Screen::setSize(450, 800); }
-    void TearDown() override {
-        Screen::resetSize();
-        Input::setPointerPosition({0.0f, 0.0f});
-    }
+    void TearDown() override { Screen::resetSize(); }
 
     Camera* addMainCamera(glm::vec3 position) {
         GameObject* object = GameObject::create("Main Camera");
@@ -106,25 +102,22 @@ protected:
 
 TEST_F(UtilSceneTest, TouchPosIsThePointOfThePlaneUnderTheFinger) {
     addMainCamera({0.0f, 0.0f, -10.0f});
-    Input::setPointerPosition({225.0f, 400.0f});
-    expectNear(Util::getTouchPos(0.0f), {0.0f, 0.0f, 0.0f});
+    expectNear(Util::getTouchPos({225.0f, 400.0f}, 0.0f), {0.0f, 0.0f, 0.0f});
 
     // The lower-left corner, 10 units away through a 60 degree field at aspect 450/800.
     const float halfHeight = 10.0f * std::tan(glm::radians(30.0f));
     const float halfWidth = halfHeight * 450.0f / 800.0f;
-    Input::setPointerPosition({0.0f, 0.0f});
-    expectNear(Util::getTouchPos(0.0f), {-halfWidth, -halfHeight, 0.0f});
+    expectNear(Util::getTouchPos({0.0f, 0.0f}, 0.0f), {-halfWidth, -halfHeight, 0.0f});
     // A plane further away meets the same ray further out.
-    Input::setPointerPosition({450.0f, 800.0f});
-    expectNear(Util::getTouchPos(5.0f), {halfWidth * 1.5f, halfHeight * 1.5f, 5.0f});
+    expectNear(Util::getTouchPos({450.0f, 800.0f}, 5.0f),
+               {halfWidth * 1.5f, halfHeight * 1.5f, 5.0f});
 }
 
 TEST_F(UtilSceneTest, WithoutMainCameraTouchPosIsZeroAndRectStays) {
     GameObject::create("Untagged")->addComponent<Camera>();
     Util::rect() = Rect{1.0f, 2.0f, 3.0f, 4.0f};
-    Input::setPointerPosition({10.0f, 10.0f});
     LogCapture log;
-    expectNear(Util::getTouchPos(0.0f), {0.0f, 0.0f, 0.0f});
+    expectNear(Util::getTouchPos({10.0f, 10.0f}, 0.0f), {0.0f, 0.0f, 0.0f});
     Rect r = Util::getCameraRect(0.5f, 0.5f);
     EXPECT_EQ(r.x, 1.0f);
     EXPECT_EQ(r.height, 4.0f);

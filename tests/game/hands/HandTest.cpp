@@ -150,7 +150,7 @@ TEST_F(HandTest, PressAndReleaseFeedbackFollowsTheSwitches) {
         Vibrator::instance().clearRequests();
         engine.service<AudioMixer>().clearEvents();
 
-        controller->onPointerDown();
+        controller->onPointerDown(PointerEvent{});
         frames(1);
         EXPECT_EQ(vibrations(), c.vibrate ? std::vector<int>{10} : std::vector<int>{});
         if (c.animator) {
@@ -159,7 +159,7 @@ TEST_F(HandTest, PressAndReleaseFeedbackFollowsTheSwitches) {
         EXPECT_EQ(arm->audioSource->isPlaying(), c.sound);
         EXPECT_EQ(arm->audioSource->loop, c.sound);
 
-        controller->onPointerUp();
+        controller->onPointerUp(PointerEvent{{}, 0, PointerEvent::Phase::Up});
         frames(1);
         if (c.animator) {
             EXPECT_EQ(state(*arm), "Selected");

@@ -152,8 +152,7 @@ TEST_F(RayHandsTest, ADragWithoutAPressTurnsTheArmAndTestsTheRayButShowsNoBeam) 
         Hand* hand = start(type);
         ASSERT_NE(hand, nullptr);
         Ref<GameObject> lock = GameObject::find("Lock");
-        Input::setPointerPosition(screen(lockPoint()));
-        controller->onDrag();
+        controller->onDrag(PointerEvent{screen(lockPoint()), 0, PointerEvent::Phase::Drag});
         GameObject& turned = arm(*hand);
         glm::vec3 facing = glm::normalize(lockPoint() - turned.transform().position());
         EXPECT_GT(glm::dot(turned.transform().forward(), facing), 0.9999f);

@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/ui/InputRouter.h"
 #include "tests/game/hands/VecExpect.h"
 
 namespace glintmoor {
@@ -55,7 +56,9 @@ protected:
             object->transform().setPosition(glm::vec3(0.0f, 0.0f, -10.0f));
             camera_ = object->addComponent<Camera>();
         }
-        Input::setPointerPosition(glm::vec2(camera_->worldToScreenPoint(world)));
+        // Through the routing at once, as the next frame's input step would.
+        Input::queuePointerMove(glm::vec2(camera_->worldToScreenPoint(world)));
+        InputRouter::current().step();
     }
 
     static std::shared_ptr<Material> beamMaterial() { return std::make_shared<Material>("beam"); }
