@@ -1,5 +1,6 @@
 #include "game/hands/HandParticleRay.h"
 
+#include "game/core/GameController.h"
 #include "game/hands/HandRay.h"
 #include "game/hands/beams/Hovl_Laser2_new.h"
 
