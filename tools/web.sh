@@ -72,6 +72,6 @@ serve() {
 case "${1:-build}" in
   build) build ;;
   serve) shift; serve "$@" ;;
-  -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' ;;
+  -h | --help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' ;;
   *) echo "usage: tools/web.sh [build | serve [PORT]]" >&2; exit 2 ;;
 esac
