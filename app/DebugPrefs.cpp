@@ -1,8 +1,11 @@
 #include "app/DebugPrefs.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -92,11 +95,13 @@ std::optional<DebugPrefs::Value> DebugPrefs::check(const std::string& key, const
         case PrefKind::Text:
             return Value(text);
         case PrefKind::Fraction: {
-            float number = 0.0f;
-            const char* end = text.data() + text.size();
-            auto [last, ec] = std::from_chars(text.data(), end, number);
-            if (text.empty() || ec != std::errc() || last != end || !(number >= 0.0f) ||
-                number > 1.0f) {
+            // strtof, not from_chars: the browser build's C++ library has no floating from_chars.
+            // The program never changes the C locale, so the decimal point is always ".".
+            char* last = nullptr;
+            errno = 0;
+            const float number = std::strtof(text.c_str(), &last);
+            if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || errno != 0 ||
+                last != text.c_str() + text.size() || !(number >= 0.0f) || number > 1.0f) {
                 error = key + "=" + text + ": " + key + " holds a fraction from 0 to 1";
                 return std::nullopt;
             }
