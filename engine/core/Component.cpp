@@ -17,6 +17,7 @@ void Component::setEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    Engine::noteActivationChange();
     if (!awoken_ || isDestroying() || !gameObject_->activeInHierarchy()) {
         return;
     }

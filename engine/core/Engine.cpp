@@ -288,6 +288,7 @@ void Engine::activateComponent(Component& component) {
         return;
     }
     component.awoken_ = true;
+    activationChanged_ = true;
     component.awake();
     if (component.enabled_ && !component.isDestroying() &&
         component.gameObject().activeInHierarchy()) {
@@ -295,9 +296,24 @@ void Engine::activateComponent(Component& component) {
     }
 }
 
+void Engine::noteActivationChange() {
+    if (Engine* engine = currentOrNull()) {
+        engine->activationChanged_ = true;
+    }
+}
+
 void Engine::runStarts() {
-    std::vector<Ref<Component>> pending;
-    pending.swap(pendingStart_);
+    // Components of inactive objects (closed dialogs, hidden parts) wait here for as long as the
+    // level lasts; they are looked at again only once something has switched on.
+    const std::size_t from =
+        activationChanged_ ? 0 : std::min(startsScanned_, pendingStart_.size());
+    activationChanged_ = false;
+    if (from == pendingStart_.size()) {
+        return;
+    }
+    const auto first = pendingStart_.begin() + static_cast<std::ptrdiff_t>(from);
+    std::vector<Ref<Component>> pending(first, pendingStart_.end());
+    pendingStart_.erase(first, pendingStart_.end());
     std::vector<Ref<Component>> waiting;
     for (auto& ref : pending) {
         Component* c = ref.get();
@@ -311,9 +327,14 @@ void Engine::runStarts() {
             waiting.push_back(ref);
         }
     }
-    // Components created by start hooks were queued meanwhile; they start next frame.
-    waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
-    pendingStart_.swap(waiting);
+    // Components created by start hooks were queued meanwhile, after the ones that still wait;
+    // they start next frame.
+    const auto queued = pendingStart_.begin() + static_cast<std::ptrdiff_t>(from);
+    std::vector<Ref<Component>> created(queued, pendingStart_.end());
+    pendingStart_.erase(queued, pendingStart_.end());
+    pendingStart_.insert(pendingStart_.end(), waiting.begin(), waiting.end());
+    startsScanned_ = pendingStart_.size();
+    pendingStart_.insert(pendingStart_.end(), created.begin(), created.end());
 }
 
 void Engine::requestDestroy(Object& object) {

@@ -150,6 +150,9 @@ public:
     GameObject* createObject(std::string name, Transform* parent);
     void registerComponent(Component& component);
     void activateComponent(Component& component);
+    // Something switched on or off, woke, or moved to another parent: a component waiting to
+    // start may be able to now.
+    static void noteActivationChange();
     void requestDestroy(Object& object);
     void destroyNow(Object& object);
     void destroyScene(Scene& scene);
@@ -166,6 +169,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<Ref<Component>> pendingStart_;
+    // The first pendingStart_ entries were found unable to start, and nothing has switched on
+    // since: they are not looked at again until something does.
+    std::size_t startsScanned_ = 0;
+    bool activationChanged_ = true;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Object>> pendingDestroy_;
     int constructionDepth_ = 0;

@@ -47,6 +47,7 @@ void GameObject::setActive(bool active) {
     }
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    Engine::noteActivationChange();
     if (was != activeInHierarchy()) {
         propagateActive(was);
     }

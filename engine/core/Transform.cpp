@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TransformWatch.h"
 
@@ -188,6 +189,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         parent_->countWatches(-watchedBelow_);
     }
     parent_ = parent;
+    Engine::noteActivationChange();
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
         parent_->countWatches(watchedBelow_);

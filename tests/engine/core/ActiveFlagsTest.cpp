@@ -102,5 +102,32 @@ TEST_F(ActiveFlagsTest, TogglingAComponentOnAnInactiveObjectCallsNothing) {
     EXPECT_TRUE(a->isActiveAndEnabled());
 }
 
+// Components of inactive objects wait for many frames while others come and start; once their
+// objects are switched on they start in the order they were made, whatever the order of the
+// switching.
+TEST_F(ActiveFlagsTest, WaitingComponentsStartInTheOrderTheyWereMadeOnceSwitchedOn) {
+    GameObject* first = GameObject::create("First");
+    first->setActive(false);
+    record(first, "A");
+    GameObject* second = GameObject::create("Second");
+    second->setActive(false);
+    record(second, "B");
+    frames(3);
+    take();
+    record(GameObject::create("Later"), "C");
+    frames(1);
+    EXPECT_EQ(take(), (Journal{"C.awake", "C.onEnable", "C.start", "C.update", "C.lateUpdate"}));
+    frames(2);
+    take();
+    second->setActive(true);
+    first->setActive(true);
+    EXPECT_EQ(take(), (Journal{"B.awake", "B.onEnable", "A.awake", "A.onEnable"}));
+    frames(1);
+    const Journal after = take();
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[0], "A.start");
+    EXPECT_EQ(after[1], "B.start");
+}
+
 }  // namespace
 }  // namespace glintmoor
