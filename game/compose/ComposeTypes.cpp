@@ -10,6 +10,7 @@
 #include "game/compose/ForVideoMergeEffect.h"
 #include "game/compose/HandComposeIceAnim.h"
 #include "game/compose/SourceUI.h"
+#include "game/core/HandSource.h"
 
 namespace glintmoor {
 
@@ -60,16 +61,7 @@ void SourceUI::registerType(ComponentRegistry& registry) {
 void ComposeTypes::registerAll(ComponentRegistry& registry) {
     // Slots name their material in content.
     if (!EnumTable<HandSource>::defined()) {
-        EnumTable<HandSource>::define({
-            {"IRON", HandSource::IRON},
-            {"WOOD", HandSource::WOOD},
-            {"RUBBER", HandSource::RUBBER},
-            {"ICE", HandSource::ICE},
-            {"BATTERY", HandSource::BATTERY},
-            {"POTION", HandSource::POTION},
-            {"FIRE", HandSource::FIRE},
-            {"HOLE", HandSource::HOLE},
-        });
+        EnumTable<HandSource>::define(HandSourceMembers());
     }
     SourceUI::registerType(registry);
     ComposeController::registerType(registry);
