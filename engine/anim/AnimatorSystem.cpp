@@ -8,8 +8,7 @@
 namespace glintmoor {
 
 AnimatorSystem::AnimatorSystem() {
-    hook_ = Engine::current().addHook(Engine::FrameSlot::Animators,
-                                      [this](float delta) { step(delta); });
+    hook_ = Engine::current().addHook(hookPlace, [this](float delta) { step(delta); });
 }
 
 AnimatorSystem::~AnimatorSystem() {

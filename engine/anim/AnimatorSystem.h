@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/Ref.h"
 
@@ -18,6 +19,8 @@ class Animator;
 // controllers read from content so that each file is read (and its errors logged) once.
 class AnimatorSystem : public EngineService {
 public:
+    // Its place in the frame (the comment above Engine::tick gives the order and why).
+    static constexpr Engine::HookPlace hookPlace{Engine::Hook::Update, 20, "Animators"};
     AnimatorSystem();
     ~AnimatorSystem() override;
     AnimatorSystem(const AnimatorSystem&) = delete;

@@ -19,8 +19,7 @@ void release(Tween::State& state) {
 }  // namespace
 
 TweenManager::TweenManager() {
-    hook_ =
-        Engine::current().addHook(Engine::FrameSlot::Tweens, [this](float delta) { step(delta); });
+    hook_ = Engine::current().addHook(hookPlace, [this](float delta) { step(delta); });
 }
 
 TweenManager::~TweenManager() {

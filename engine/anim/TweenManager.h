@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/Tween.h"
+#include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -16,6 +17,8 @@ namespace glintmoor {
 // they were made.
 class TweenManager : public EngineService {
 public:
+    // Its place in the frame (the comment above Engine::tick gives the order and why).
+    static constexpr Engine::HookPlace hookPlace{Engine::Hook::Update, 30, "Tweens"};
     TweenManager();
     ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;

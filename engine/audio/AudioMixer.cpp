@@ -12,7 +12,7 @@ namespace glintmoor {
 AudioMixer::AudioMixer() : backend_(std::make_unique<SilentAudioBackend>()) {
     // The hook's delta follows the time scale; sound does not.
     hook_ = Engine::current().addHook(
-        Engine::FrameSlot::Audio, [this](float) { update(Engine::current().unscaledDeltaTime()); });
+        hookPlace, [this](float) { update(Engine::current().unscaledDeltaTime()); });
 }
 
 AudioMixer::~AudioMixer() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/ListenerList.h"
 
@@ -24,6 +25,8 @@ class AudioClip;
 // Voices run in real time; the game's time scale does not slow them.
 class AudioMixer : public EngineService {
 public:
+    // Its place in the frame (the comment above Engine::tick gives the order and why).
+    static constexpr Engine::HookPlace hookPlace{Engine::Hook::Update, 40, "Audio"};
     using Channel = AudioBackend::Channel;
     using Voice = AudioBackend::Voice;
 

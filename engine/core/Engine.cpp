@@ -50,27 +50,28 @@ Engine* Engine::currentOrNull() {
     return gCurrent;
 }
 
-// The frame, in this order. Within a phase the engine's systems run in FrameSlot order (named in
-// brackets), whichever of them was created first; components run in creation order, each pass
-// only over the components whose class overrides that hook.
-//   1. input (Hook::Input): [InputRouter] routes the touches first, so that everything after
-//      sees this frame's fingers; then [WebClient] hands over the finished web requests;
+// The frame, in this order. Within a phase the engine's systems run in the order of the places
+// they register at (named in brackets with their order), whichever of them was created first;
+// components run in creation order, each pass only over the components whose class overrides
+// that hook.
+//   1. input (Hook::Input): [InputRouter 10] routes the touches first, so that everything after
+//      sees this frame's fingers; then [WebClient 20] hands over the finished web requests;
 //   2. actions posted to the main thread, due timers, routines whose wait is over;
 //   3. start hooks of new components, update, then Hook::Update:
-//      [AdMediation] makes the ad SDK's decisions (their effects arrive through the main thread
-//      next frame); [Animators] pose their objects and fire animation events; [Tweens] step
+//      [AdMediation 10] makes the ad SDK's decisions (their effects arrive through the main thread
+//      next frame); [Animators 20] pose their objects and fire animation events; [Tweens 30] step
 //      after them, so a tween shows over an animated pose and one started by an animation event
-//      moves in the same frame; [Audio] counts this frame's time on every voice, those just
-//      started by tweens and events included; [Particles] simulate from the emitters' final
-//      places for the frame; [MeshSlicer] reveals the parts of the cuts asked for last frame,
+//      moves in the same frame; [Audio 40] counts this frame's time on every voice, those just
+//      started by tweens and events included; [Particles 50] simulate from the emitters' final
+//      places for the frame; [MeshSlicer 60] reveals the parts of the cuts asked for last frame,
 //      just before they enter the physics step;
 //   4. physics steps at a fixed 0.02 s of game time (none while the time scale is 0), each a
-//      fixedUpdate pass followed by Hook::PhysicsStep: [Physics] steps the world and delivers
+//      fixedUpdate pass followed by Hook::PhysicsStep: [Physics 10] steps the world and delivers
 //      the contact and trigger callbacks;
 //   5. lateUpdate;
 //   6. destruction of everything destroyed during the frame;
 //   7. a scene load requested during the frame;
-//   8. rendering (Hook::Render): [AdDelivery] catches up with the ad SDK's delivery thread, so
+//   8. rendering (Hook::Render): [AdDelivery 10] catches up with the ad SDK's delivery thread, so
 //      no notification is left half told when the frame is drawn;
 //   9. the saved game commits the frame's writes, all in one transaction (one sync, not one a
 //      setter), and retries what the disk refused earlier.
@@ -140,38 +141,14 @@ void Engine::runFrames(int frames, float realDelta) {
     }
 }
 
-const char* Engine::frameSlotName(FrameSlot slot) {
-    switch (slot) {
-        case FrameSlot::InputRouter:
-            return "InputRouter";
-        case FrameSlot::WebClient:
-            return "WebClient";
-        case FrameSlot::AdMediation:
-            return "AdMediation";
-        case FrameSlot::Animators:
-            return "Animators";
-        case FrameSlot::Tweens:
-            return "Tweens";
-        case FrameSlot::Audio:
-            return "Audio";
-        case FrameSlot::Particles:
-            return "Particles";
-        case FrameSlot::MeshSlicer:
-            return "MeshSlicer";
-        case FrameSlot::Physics:
-            return "Physics";
-        case FrameSlot::AdDelivery:
-            return "AdDelivery";
-    }
-    return "?";
-}
-
-std::size_t Engine::addHook(FrameSlot slot, HookFunction function) {
+std::size_t Engine::addHook(HookPlace place, HookFunction function) {
     std::size_t id = nextHookId_++;
-    // After every hook of the same slot, so hooks sharing one keep the order they were added in.
-    auto at = std::upper_bound(hooks_.begin(), hooks_.end(), slot,
-                               [](FrameSlot s, const HookEntry& e) { return s < e.slot; });
-    hooks_.insert(at, {id, slot, std::move(function)});
+    // After every hook of the same place, so hooks sharing one keep the order they were added in.
+    auto before = [](const HookPlace& p, const HookEntry& e) {
+        return p.phase != e.place.phase ? p.phase < e.place.phase : p.order < e.place.order;
+    };
+    auto at = std::upper_bound(hooks_.begin(), hooks_.end(), place, before);
+    hooks_.insert(at, {id, place, std::move(function)});
     return id;
 }
 
@@ -179,14 +156,14 @@ void Engine::removeHook(std::size_t id) {
     std::erase_if(hooks_, [id](const HookEntry& e) { return e.id == id; });
 }
 
-std::vector<Engine::FrameSlot> Engine::hookSlots(Hook phase) const {
-    std::vector<FrameSlot> slots;
+std::vector<std::string> Engine::hookNames(Hook phase) const {
+    std::vector<std::string> names;
     for (const auto& e : hooks_) {
-        if (phaseOf(e.slot) == phase) {
-            slots.push_back(e.slot);
+        if (e.place.phase == phase) {
+            names.emplace_back(e.place.name);
         }
     }
-    return slots;
+    return names;
 }
 
 void Engine::runHooks(Hook hook, float delta) {
@@ -195,7 +172,7 @@ void Engine::runHooks(Hook hook, float delta) {
     // may remove itself.
     std::vector<std::size_t> ids;
     for (const auto& e : hooks_) {
-        if (phaseOf(e.slot) == hook) {
+        if (e.place.phase == hook) {
             ids.push_back(e.id);
         }
     }

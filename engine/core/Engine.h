@@ -33,32 +33,15 @@ public:
 
     // The phases of the frame that engine systems hook into.
     enum class Hook { Input, Update, PhysicsStep, Render };
-    // Every engine system's place in the frame, in the order the frame runs them (the comment
-    // above tick lists the same order and why). Hooks run in this order whichever system was
-    // created first, so a frame never depends on which level happened to be loaded before. The
-    // slots are grouped by phase, in phase order: phaseOf relies on it.
-    enum class FrameSlot {
-        InputRouter,  // Input
-        WebClient,    // Input
-        AdMediation,  // Update
-        Animators,    // Update
-        Tweens,       // Update
-        Audio,        // Update
-        Particles,    // Update
-        MeshSlicer,   // Update
-        Physics,      // PhysicsStep
-        AdDelivery,   // Render
+    // Where an engine system's hook runs: its phase, its place among that phase's hooks (lower
+    // first, whichever system was created first, so a frame never depends on which level happened
+    // to be loaded before; the comment above tick lists the places in use and why), and its name
+    // for tools and tests. Each system says its own place where it registers.
+    struct HookPlace {
+        Hook phase;
+        int order;
+        const char* name;
     };
-    static constexpr Hook phaseOf(FrameSlot slot) {
-        if (slot <= FrameSlot::WebClient) {
-            return Hook::Input;
-        }
-        if (slot <= FrameSlot::MeshSlicer) {
-            return Hook::Update;
-        }
-        return slot == FrameSlot::Physics ? Hook::PhysicsStep : Hook::Render;
-    }
-    static const char* frameSlotName(FrameSlot slot);
     using HookFunction = std::function<void(float delta)>;
 
     Engine();
@@ -99,11 +82,11 @@ public:
         return nullptr;
     }
 
-    // The phase follows from the slot. Several hooks in one slot run in the order they were added.
-    std::size_t addHook(FrameSlot slot, HookFunction function);
+    // Several hooks at one place run in the order they were added.
+    std::size_t addHook(HookPlace place, HookFunction function);
     void removeHook(std::size_t id);
-    // The slots of the hooks a phase runs, in the order it runs them.
-    std::vector<FrameSlot> hookSlots(Hook phase) const;
+    // The names of the hooks a phase runs, in the order it runs them.
+    std::vector<std::string> hookNames(Hook phase) const;
 
     // How many components the per-frame list of `hook` holds (destroyed ones until the frame ends).
     std::size_t frameListSize(FrameHook hook) const;
@@ -184,10 +167,10 @@ private:
 
     struct HookEntry {
         std::size_t id;
-        FrameSlot slot;
+        HookPlace place;
         HookFunction function;
     };
-    // Kept sorted by slot, which also groups them by phase.
+    // Kept sorted by phase, then order.
     std::vector<HookEntry> hooks_;
     // One list per per-frame hook: the components whose class overrides it, in creation order.
     // Teardown leaves a null that compaction sweeps at the end of the frame, as in components_.

@@ -149,8 +149,7 @@ bool PhysicsWorld::Impl::pairAllowed(const btCollisionObject* a, const btCollisi
 // ---- PhysicsWorld ------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
-    hookId_ = Engine::current().addHook(Engine::FrameSlot::Physics,
-                                        [this](float delta) { impl_->step(delta); });
+    hookId_ = Engine::current().addHook(hookPlace, [this](float delta) { impl_->step(delta); });
 }
 
 PhysicsWorld::~PhysicsWorld() {

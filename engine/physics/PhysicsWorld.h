@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/ForceMode.h"
@@ -25,6 +26,8 @@ class Rigidbody;
 // joins once they have all run.
 class PhysicsWorld : public EngineService {
 public:
+    // Its place in the frame (the comment above Engine::tick gives the order and why).
+    static constexpr Engine::HookPlace hookPlace{Engine::Hook::PhysicsStep, 10, "Physics"};
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -66,7 +66,7 @@ WebClient::WebClient() : live_(std::make_shared<std::set<RequestId>>()) {
     initCurlOnce();
     multi_ = curl_multi_init();
     if (Engine* engine = Engine::currentOrNull()) {
-        hook_ = engine->addHook(Engine::FrameSlot::WebClient, [this](float) { poll(); });
+        hook_ = engine->addHook(hookPlace, [this](float) { poll(); });
     }
 }
 

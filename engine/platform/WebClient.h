@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
 #include "engine/platform/WebRequest.h"
 
@@ -25,6 +26,8 @@ namespace glintmoor {
 // phone.
 class WebClient : public EngineService {
 public:
+    // Its place in the frame (the comment above Engine::tick gives the order and why).
+    static constexpr Engine::HookPlace hookPlace{Engine::Hook::Input, 20, "WebClient"};
     using RequestId = std::uint64_t;
     using Callback = std::function<void(const WebResponse&)>;
 

@@ -8,8 +8,7 @@
 namespace glintmoor {
 
 ParticleSimulation::ParticleSimulation() {
-    hook_ = Engine::current().addHook(Engine::FrameSlot::Particles,
-                                      [this](float delta) { step(delta); });
+    hook_ = Engine::current().addHook(hookPlace, [this](float delta) { step(delta); });
 }
 
 ParticleSimulation::~ParticleSimulation() {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/Ref.h"
 
@@ -15,6 +16,8 @@ class ParticleSystem;
 // disabled are skipped.
 class ParticleSimulation : public EngineService {
 public:
+    // Its place in the frame (the comment above Engine::tick gives the order and why).
+    static constexpr Engine::HookPlace hookPlace{Engine::Hook::Update, 50, "Particles"};
     ParticleSimulation();
     ~ParticleSimulation() override;
 

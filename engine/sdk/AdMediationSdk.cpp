@@ -16,9 +16,9 @@ AdMediationSdk& AdMediationSdk::instance() {
 AdMediationSdk::AdMediationSdk()
     : behaviour_(AdBehaviour::fromSettings()), random_(behaviour_.seed) {
     Engine& engine = Engine::current();
-    updateHook_ = engine.addHook(Engine::FrameSlot::AdMediation, [this](float) { update(); });
+    updateHook_ = engine.addHook(updatePlace, [this](float) { update(); });
     // Caught up before rendering: the frame never ends with a notification half told.
-    renderHook_ = engine.addHook(Engine::FrameSlot::AdDelivery, [this](float) { drain(); });
+    renderHook_ = engine.addHook(deliveryPlace, [this](float) { drain(); });
 }
 
 AdMediationSdk::~AdMediationSdk() {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -31,6 +32,10 @@ namespace glintmoor {
 // and a close button, the banner a strip at the bottom.
 class AdMediationSdk : public EngineService {
 public:
+    // Its place in the frame (the comment above Engine::tick gives the order and why).
+    static constexpr Engine::HookPlace deliveryPlace{Engine::Hook::Render, 10, "AdDelivery"};
+    // Its place in the frame (the comment above Engine::tick gives the order and why).
+    static constexpr Engine::HookPlace updatePlace{Engine::Hook::Update, 10, "AdMediation"};
     static constexpr const char* kSdk = "adMediation";
 
     enum class Format { Interstitial, Rewarded, Banner };

@@ -138,7 +138,7 @@ void trimToSide(GameObject& part, const glm::vec3& normal, float distance, float
 }  // namespace
 
 MeshSlicer::MeshSlicer() {
-    hook_ = Engine::current().addHook(Engine::FrameSlot::MeshSlicer, [this](float) { deliver(); });
+    hook_ = Engine::current().addHook(hookPlace, [this](float) { deliver(); });
 }
 
 MeshSlicer::~MeshSlicer() {

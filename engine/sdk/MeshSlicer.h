@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -25,6 +26,8 @@ class Sliceable;
 // dot(normal, x) + distance > 0, so with an upward normal it is the upper part.
 class MeshSlicer : public EngineService {
 public:
+    // Its place in the frame (the comment above Engine::tick gives the order and why).
+    static constexpr Engine::HookPlace hookPlace{Engine::Hook::Update, 60, "MeshSlicer"};
     struct Result {
         bool sliced = false;
         Ref<GameObject> outObjectNeg;

@@ -31,7 +31,7 @@ void sendTo(GameObject* object, F&& hook) {
 }  // namespace
 
 InputRouter::InputRouter() {
-    hook_ = Engine::current().addHook(Engine::FrameSlot::InputRouter, [this](float) { step(); });
+    hook_ = Engine::current().addHook(hookPlace, [this](float) { step(); });
 }
 
 InputRouter::~InputRouter() {

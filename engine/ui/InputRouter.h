@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PointerEvent.h"
@@ -25,6 +26,8 @@ class TouchSurface;
 // takes a touch, neither of the others sees any of it.
 class InputRouter : public EngineService {
 public:
+    // Its place in the frame (the comment above Engine::tick gives the order and why).
+    static constexpr Engine::HookPlace hookPlace{Engine::Hook::Input, 10, "InputRouter"};
     InputRouter();
     ~InputRouter() override;
     InputRouter(const InputRouter&) = delete;

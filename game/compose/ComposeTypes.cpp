@@ -13,6 +13,7 @@
 #include "game/compose/PowerShelf.h"
 #include "game/compose/SourceRowIdle.h"
 #include "game/compose/SourceUI.h"
+#include "game/core/HandSource.h"
 
 namespace glintmoor {
 
@@ -83,16 +84,7 @@ void PowerShelf::registerType(ComponentRegistry& registry) {
 void ComposeTypes::registerAll(ComponentRegistry& registry) {
     // Slots name their material in content.
     if (!EnumTable<HandSource>::defined()) {
-        EnumTable<HandSource>::define({
-            {"IRON", HandSource::IRON},
-            {"WOOD", HandSource::WOOD},
-            {"RUBBER", HandSource::RUBBER},
-            {"ICE", HandSource::ICE},
-            {"BATTERY", HandSource::BATTERY},
-            {"POTION", HandSource::POTION},
-            {"FIRE", HandSource::FIRE},
-            {"HOLE", HandSource::HOLE},
-        });
+        EnumTable<HandSource>::define(HandSourceMembers());
     }
     SourceUI::registerType(registry);
     ComposeController::registerType(registry);

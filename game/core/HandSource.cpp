@@ -48,4 +48,12 @@ std::optional<HandSource> HandSourceFromInt(int value) {
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, HandSource>> HandSourceMembers() {
+    std::vector<std::pair<std::string, HandSource>> members;
+    for (const auto& [value, name] : kNames) {
+        members.emplace_back(std::string(name), value);
+    }
+    return members;
+}
+
 }  // namespace glintmoor

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace glintmoor {
 
@@ -24,6 +26,9 @@ enum class HandSource : std::int32_t {
 std::string HandSourceName(HandSource source);
 // Case-sensitive: "wood" is no material.
 std::optional<HandSource> HandSourceFromName(std::string_view name);
+// Every member with its name, in declaration order: the one name table, which content's
+// EnumTable<HandSource> is filled from.
+std::vector<std::pair<std::string, HandSource>> HandSourceMembers();
 std::optional<HandSource> HandSourceFromInt(int value);
 
 }  // namespace glintmoor

@@ -42,6 +42,15 @@ bool isSpace(char c) {
 
 }  // namespace
 
+std::string Util::trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 Rect& Util::rect() {
     return GameSession::current().cameraRect;
 }

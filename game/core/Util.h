@@ -32,6 +32,8 @@ public:
     static std::string formatValue(int value);
     // The same for a text holding a 32-bit integer; any other text gives "".
     static std::string formatValue(const std::string& value);
+    // The text without the blanks (space, tab, line ends, vertical tab, form feed) at either end.
+    static std::string trimmed(const std::string& text);
     // value + 0.5 cut toward zero: 2.5 -> 3, -1.7 -> -1.
     static int RoundToInt(float value);
     // Two decimals, half up, cut toward zero: 1.234 -> 1.23, 1.235 -> 1.24.

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/core/Util.h"
 #include "game/services/realname/WebRequestUtil.h"
 
 namespace glintmoor {
@@ -32,15 +33,6 @@ constexpr const char* kToastOffline = "当前网络不可用,请稍后重试";
 constexpr const char* kToastBadNumber = "请输入正确的身份证号码";
 constexpr const char* kToastRejected = "请输入正确的身份证信息";
 constexpr const char* kToastNetworkError = "网络错误，请稍后重试";
-
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return "";
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
 std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -400,11 +392,11 @@ bool CNAuthManager::isCadapWindowOpen() const {
 void CNAuthManager::auth() {
     const std::string name = pnameInputField ? pnameInputField->text() : std::string();
     const std::string number = pcodeInputField ? pcodeInputField->text() : std::string();
-    if (trimmed(name).empty()) {
+    if (Util::trimmed(name).empty()) {
         showToast(kToastNameEmpty);
         return;
     }
-    if (trimmed(number).empty()) {
+    if (Util::trimmed(number).empty()) {
         showToast(kToastNumberEmpty);
         return;
     }
@@ -529,8 +521,8 @@ void CNAuthManager::check1() {
     show(progressObj, true);
     Ref<CNAuthManager> self(this);
     Vantor::WebRequestUtil::PostShiming(
-        serviceUrl("/id/checktcp"), trimmed(pcodeInputField ? pcodeInputField->text() : ""),
-        trimmed(pnameInputField ? pnameInputField->text() : ""),
+        serviceUrl("/id/checktcp"), Util::trimmed(pcodeInputField ? pcodeInputField->text() : ""),
+        Util::trimmed(pnameInputField ? pnameInputField->text() : ""),
         [self](bool sent, const std::optional<std::string>& result) {
             CNAuthManager* manager = self.get();
             if (manager == nullptr) {

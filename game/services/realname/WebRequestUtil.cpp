@@ -5,21 +5,10 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/WebClient.h"
+#include "game/core/Util.h"
 #include "game/services/realname/AesUtil.h"
 
 namespace glintmoor::Vantor {
-namespace {
-
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return "";
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-}  // namespace
 
 std::string PostCardInfo::toJson() const {
     nlohmann::ordered_json record{{"pkg", pkg},
@@ -39,8 +28,8 @@ void WebRequestUtil::PostShiming(const std::string& url, const std::string& idCa
                                  const std::string& name, OnFinish onFinish) {
     PostCardInfo info;
     info.pkg = Application::identifier();
-    info.idCard = trimmed(idCard);
-    info.name = trimmed(name);
+    info.idCard = Util::trimmed(idCard);
+    info.name = Util::trimmed(name);
     PostJson(url, info.toJson(), std::move(onFinish));
 }
 

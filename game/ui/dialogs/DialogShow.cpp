@@ -34,4 +34,12 @@ std::optional<DialogShow> DialogShowFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, DialogShow>> DialogShowMembers() {
+    std::vector<std::pair<std::string, DialogShow>> members;
+    for (const auto& [value, name] : kNames) {
+        members.emplace_back(std::string(name), value);
+    }
+    return members;
+}
+
 }  // namespace glintmoor

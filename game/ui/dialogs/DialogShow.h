@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace glintmoor {
 
@@ -24,5 +26,8 @@ enum class DialogShow : std::int32_t {
 // The member name as declared; a value outside the enumeration as its decimal number.
 std::string DialogShowName(DialogShow option);
 std::optional<DialogShow> DialogShowFromName(std::string_view name);
+// Every member with its name, in declaration order: the one name table, which content's
+// EnumTable<DialogShow> is filled from.
+std::vector<std::pair<std::string, DialogShow>> DialogShowMembers();
 
 }  // namespace glintmoor

@@ -42,4 +42,12 @@ std::optional<DialogType> DialogTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, DialogType>> DialogTypeMembers() {
+    std::vector<std::pair<std::string, DialogType>> members;
+    for (const auto& [value, name] : kDialogTypeNames) {
+        members.emplace_back(std::string(name), value);
+    }
+    return members;
+}
+
 }  // namespace glintmoor

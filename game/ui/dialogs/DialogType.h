@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace glintmoor {
 
@@ -29,5 +31,8 @@ enum class DialogType : std::int32_t {
 // that came in as a plain integer) is written as its decimal number.
 std::string DialogTypeName(DialogType type);
 std::optional<DialogType> DialogTypeFromName(std::string_view name);
+// Every member with its name, in declaration order: the one name table, which content's
+// EnumTable<DialogType> is filled from.
+std::vector<std::pair<std::string, DialogType>> DialogTypeMembers();
 
 }  // namespace glintmoor

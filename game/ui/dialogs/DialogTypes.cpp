@@ -190,28 +190,8 @@ void DialogWin::registerType(ComponentRegistry& registry) {
 }
 
 void DialogTypes::registerAll(ComponentRegistry& registry) {
-    EnumTable<DialogType>::define({
-        {"UpgradeClient", DialogType::UpgradeClient},
-        {"Win", DialogType::Win},
-        {"Fail", DialogType::Fail},
-        {"DebugWindow", DialogType::DebugWindow},
-        {"setting", DialogType::setting},
-        {"newHand", DialogType::newHand},
-        {"Brush", DialogType::Brush},
-        {"notificationTip", DialogType::notificationTip},
-        {"unlockMan", DialogType::unlockMan},
-        {"unlockMan2", DialogType::unlockMan2},
-        {"bonus", DialogType::bonus},
-        {"chooseSkill", DialogType::chooseSkill},
-        {"newSource", DialogType::newSource},
-    });
-    EnumTable<DialogShow>::define({
-        {"DONT_SHOW_IF_OTHERS_SHOWING", DialogShow::DONT_SHOW_IF_OTHERS_SHOWING},
-        {"REPLACE_CURRENT", DialogShow::REPLACE_CURRENT},
-        {"STACK", DialogShow::STACK},
-        {"SHOW_PREVIOUS", DialogShow::SHOW_PREVIOUS},
-        {"OVER_CURRENT", DialogShow::OVER_CURRENT},
-    });
+    EnumTable<DialogType>::define(DialogTypeMembers());
+    EnumTable<DialogShow>::define(DialogShowMembers());
     Dialog::registerType(registry);
     DialogController::registerType(registry);
     ButtonBase::registerType(registry);

@@ -32,22 +32,15 @@ namespace {
 
 using Journal = std::vector<std::string>;
 using FrameOrderTest = EngineFixture;
-using Slot = Engine::FrameSlot;
+using Place = Engine::HookPlace;
 
-std::vector<Slot> allSlots() {
-    std::vector<Slot> slots;
-    for (int s = 0; s <= static_cast<int>(Slot::AdDelivery); ++s) {
-        slots.push_back(static_cast<Slot>(s));
-    }
-    return slots;
-}
-
-Journal names(const std::vector<Slot>& slots) {
-    Journal out;
-    for (Slot s : slots) {
-        out.push_back(Engine::frameSlotName(s));
-    }
-    return out;
+// The places the engine's systems register at, in no particular order.
+std::vector<Place> systemPlaces() {
+    return {MeshSlicer::hookPlace,       AdMediationSdk::deliveryPlace,
+            PhysicsWorld::hookPlace,     AudioMixer::hookPlace,
+            InputRouter::hookPlace,      TweenManager::hookPlace,
+            WebClient::hookPlace,        AnimatorSystem::hookPlace,
+            AdMediationSdk::updatePlace, ParticleSimulation::hookPlace};
 }
 
 // Per-frame hook overrides of every shape the engine has to tell apart.
@@ -65,14 +58,12 @@ private:
     void lateUpdate() override { ++lates; }
 };
 
-TEST_F(FrameOrderTest, EachPhaseRunsItsSystemsInSlotOrderWhicheverWasAddedFirst) {
+TEST_F(FrameOrderTest, EachPhaseRunsItsSystemsInTheirOrderWhicheverWasAddedFirst) {
     record(GameObject::create("C"), "C")->journalsFixedSteps = true;
     engine.tick(0.02f);
     take();
-    std::vector<Slot> reversed = allSlots();
-    std::reverse(reversed.begin(), reversed.end());
-    for (Slot s : reversed) {
-        engine.addHook(s, [this, s](float) { journal.push_back(Engine::frameSlotName(s)); });
+    for (const Place& place : systemPlaces()) {
+        engine.addHook(place, [this, place](float) { journal.push_back(place.name); });
     }
 
     engine.tick(0.02f);  // one physics step
@@ -81,14 +72,14 @@ TEST_F(FrameOrderTest, EachPhaseRunsItsSystemsInSlotOrderWhicheverWasAddedFirst)
                                "Physics", "C.lateUpdate", "AdDelivery"}));
 }
 
-TEST_F(FrameOrderTest, HooksSharingASlotKeepTheOrderTheyWereAddedIn) {
+TEST_F(FrameOrderTest, HooksSharingAPlaceKeepTheOrderTheyWereAddedIn) {
     auto note = [this](const char* label) {
         return [this, label](float) { journal.push_back(label); };
     };
-    engine.addHook(Slot::Particles, note("particles"));
-    engine.addHook(Slot::Tweens, note("tweens 1"));
-    std::size_t second = engine.addHook(Slot::Tweens, note("tweens 2"));
-    engine.addHook(Slot::Tweens, note("tweens 3"));
+    engine.addHook(ParticleSimulation::hookPlace, note("particles"));
+    engine.addHook(TweenManager::hookPlace, note("tweens 1"));
+    std::size_t second = engine.addHook(TweenManager::hookPlace, note("tweens 2"));
+    engine.addHook(TweenManager::hookPlace, note("tweens 3"));
     engine.tick(kFrame);
     EXPECT_EQ(take(), (Journal{"tweens 1", "tweens 2", "tweens 3", "particles"}));
 
@@ -101,19 +92,20 @@ TEST_F(FrameOrderTest, AHookRemovedEarlierInItsPhaseIsNotCalled) {
     // As when one system's step destroys another service: the removed hook must not run on.
     std::size_t particles = 0;
     std::size_t tweens = 0;
-    tweens = engine.addHook(Slot::Tweens, [&](float) {
+    tweens = engine.addHook(TweenManager::hookPlace, [&](float) {
         journal.push_back("tweens");
         engine.removeHook(particles);
         engine.removeHook(tweens);  // and itself, while running
     });
-    particles = engine.addHook(Slot::Particles, [&](float) { journal.push_back("particles"); });
+    particles = engine.addHook(ParticleSimulation::hookPlace,
+                               [&](float) { journal.push_back("particles"); });
     engine.tick(kFrame);
     EXPECT_EQ(take(), (Journal{"tweens"}));
     engine.tick(kFrame);
     EXPECT_EQ(take(), Journal{});
 }
 
-TEST_F(FrameOrderTest, EngineSystemsTakeTheirSlotsWhenCreatedInReverse) {
+TEST_F(FrameOrderTest, EngineSystemsTakeTheirPlacesWhenCreatedInReverse) {
     engine.service<MeshSlicer>();
     engine.service<ParticleSimulation>();
     engine.service<AudioMixer>();
@@ -124,11 +116,11 @@ TEST_F(FrameOrderTest, EngineSystemsTakeTheirSlotsWhenCreatedInReverse) {
     engine.service<WebClient>();
     engine.service<InputRouter>();
 
-    EXPECT_EQ(names(engine.hookSlots(Engine::Hook::Input)), (Journal{"InputRouter", "WebClient"}));
-    EXPECT_EQ(names(engine.hookSlots(Engine::Hook::Update)),
+    EXPECT_EQ((engine.hookNames(Engine::Hook::Input)), (Journal{"InputRouter", "WebClient"}));
+    EXPECT_EQ((engine.hookNames(Engine::Hook::Update)),
               (Journal{"AdMediation", "Animators", "Tweens", "Audio", "Particles", "MeshSlicer"}));
-    EXPECT_EQ(names(engine.hookSlots(Engine::Hook::PhysicsStep)), (Journal{"Physics"}));
-    EXPECT_EQ(names(engine.hookSlots(Engine::Hook::Render)), (Journal{"AdDelivery"}));
+    EXPECT_EQ((engine.hookNames(Engine::Hook::PhysicsStep)), (Journal{"Physics"}));
+    EXPECT_EQ((engine.hookNames(Engine::Hook::Render)), (Journal{"AdDelivery"}));
     engine.runFrames(3, kFrame);
 }
 
@@ -147,9 +139,9 @@ TEST_F(FrameOrderAnimTest, ATweenShowsOverAnAnimatedPoseWhicheverSystemCameFirst
     EXPECT_NEAR(panelY(animator), 6.0f, 0.1f);
 }
 
-// The comment above Engine::tick is where people read the frame order: it must name every slot,
-// in order, and nothing else.
-TEST(FrameOrderComment, NamesEverySystemInSlotOrder) {
+// The comment above Engine::tick is where people read the frame order: it must name every
+// system with the order it registers at, in frame order, and nothing else.
+TEST(FrameOrderComment, NamesEverySystemInFrameOrder) {
     std::ifstream file(std::string(GLINTMOOR_TEST_DATA_DIR) + "/../../engine/core/Engine.cpp");
     ASSERT_TRUE(file.is_open());
     std::vector<std::string> comment;
@@ -171,12 +163,20 @@ TEST(FrameOrderComment, NamesEverySystemInSlotOrder) {
         text += line + "\n";
     }
     Journal named;
-    const std::regex bracketed(R"(\[(\w+)\])");
+    const std::regex bracketed(R"(\[(\w+ \d+)\])");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), bracketed);
          it != std::sregex_iterator(); ++it) {
         named.push_back((*it)[1]);
     }
-    EXPECT_EQ(named, names(allSlots())) << text;
+    std::vector<Place> places = systemPlaces();
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    Journal expected;
+    for (const Place& place : places) {
+        expected.push_back(std::string(place.name) + " " + std::to_string(place.order));
+    }
+    EXPECT_EQ(named, expected) << text;
 }
 
 TEST(FrameHooksOf, TellsWhichPerFrameHooksAClassOverrides) {

@@ -26,6 +26,7 @@
 #include "engine/data/ContentLoader.h"
 #include "engine/data/EnumTable.h"
 #include "engine/data/ResourcePath.h"
+#include "tests/LogCapture.h"
 
 namespace glintmoor {
 
@@ -90,34 +91,6 @@ public:
     }
     void onEnable() override { sharedJournal().push_back(gameObject().name() + ".onEnable"); }
     void start() override { sharedJournal().push_back(gameObject().name() + ".start"); }
-};
-
-// Collects the error lines logged while it lives.
-class ErrorCapture {
-public:
-    ErrorCapture() {
-        id_ = Log::addListener([this](Log::Level level, std::string_view line) {
-            if (level == Log::Level::Error) {
-                lines.emplace_back(line);
-            }
-        });
-    }
-    ~ErrorCapture() { Log::removeListener(id_); }
-    ErrorCapture(const ErrorCapture&) = delete;
-    ErrorCapture& operator=(const ErrorCapture&) = delete;
-
-    std::string joined() const {
-        std::string all;
-        for (const std::string& line : lines) {
-            all += line + "\n";
-        }
-        return all;
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    std::size_t id_ = 0;
 };
 
 // Points an environment variable elsewhere for one test and puts it back afterwards.

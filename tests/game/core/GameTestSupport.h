@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
+#include "tests/LogCapture.h"
 
 namespace glintmoor {
 
@@ -70,39 +71,6 @@ public:
 private:
     std::string name_;
     std::optional<std::string> previous_;
-};
-
-// Collects the log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        id_ = Log::addListener(
-            [this](Log::Level, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { Log::removeListener(id_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool contains(std::string_view text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::string joined() const {
-        std::string all;
-        for (const std::string& line : lines) {
-            all += line + "\n";
-        }
-        return all;
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    std::size_t id_ = 0;
 };
 
 // Scene loads of a test engine, recorded by name; every scene loads empty.
