@@ -22,6 +22,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
+#include "tests/LogCapture.h"
 
 namespace glintmoor {
 namespace {
@@ -69,32 +70,6 @@ std::string querySingle(sqlite3* db, const std::string& sql) {
     sqlite3_finalize(statement);
     return result;
 }
-
-class LogCapture {
-public:
-    LogCapture() {
-        id_ = Log::addListener([this](Log::Level level, std::string_view message) {
-            if (level == Log::Level::Error) {
-                errors.emplace_back(message);
-            }
-        });
-    }
-    ~LogCapture() { Log::removeListener(id_); }
-
-    bool hasErrorMentioning(const std::string& text) const {
-        for (const auto& line : errors) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::vector<std::string> errors;
-
-private:
-    std::size_t id_ = 0;
-};
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -370,11 +345,11 @@ TEST_F(KeyValueStoreTest, AWriteTheFileRefusesIsKeptReadBackToldOnceAndSavedLate
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
-        LogCapture log;
+        ErrorCapture log;
         store.setInt("coins", 2);
         store.setString("name", "kept");
         store.deleteKey("gems");
-        EXPECT_TRUE(log.hasErrorMentioning("kept in memory"));
+        EXPECT_TRUE(log.contains("kept in memory"));
     }
     EXPECT_EQ(told, 1) << "the player is told once";
     EXPECT_TRUE(store.hasUnsavedWrites());
@@ -465,10 +440,10 @@ TEST_F(KeyValueStoreTest, AReadableSaveThatCannotBeWrittenAtStartIsStillRead) {
     {
         // Not a byte can be written: the log index cannot even be made.
         FileSizeLimit full(0);
-        LogCapture log;
+        ErrorCapture log;
         KeyValueStore store(path);
         EXPECT_FALSE(store.isPersistent());
-        EXPECT_TRUE(log.hasErrorMentioning(path));
+        EXPECT_TRUE(log.contains(path));
         EXPECT_EQ(store.getInt("coins"), 42);
         EXPECT_EQ(store.getString("name"), "Glint");
         store.setUnsavedListener([&] { ++told; });
@@ -485,10 +460,10 @@ TEST_F(KeyValueStoreTest, AReadableSaveThatCannotBeWrittenAtStartIsStillRead) {
 TEST_F(KeyValueStoreTest, UnusableLocationFallsBackToMemory) {
     writeFile(dir + "/not-a-folder", "plain file");
     std::string blocked = dir + "/not-a-folder/prefs.db";
-    LogCapture log;
+    ErrorCapture log;
     KeyValueStore store(blocked);
     EXPECT_FALSE(store.isPersistent());
-    EXPECT_TRUE(log.hasErrorMentioning(blocked));
+    EXPECT_TRUE(log.contains(blocked));
     store.setString("name", "still works");
     EXPECT_EQ(store.getString("name"), "still works");
     store.deleteAll();
@@ -581,18 +556,18 @@ class KeyValueStoreRecoveryTest : public KeyValueStoreTest,
 TEST_P(KeyValueStoreRecoveryTest, SetsFileAsideAndStartsFromDefaults) {
     std::string original = GetParam().make(path);
     {
-        LogCapture log;
+        ErrorCapture log;
         KeyValueStore store(path);
-        EXPECT_TRUE(log.hasErrorMentioning(path)) << "no error naming the file";
+        EXPECT_TRUE(log.contains(path)) << "no error naming the file";
         EXPECT_TRUE(store.isPersistent());
         EXPECT_FALSE(store.hasKey("coins"));
         EXPECT_EQ(store.getInt("coins", 3), 3);
         store.setInt("coins", 8);
     }
     EXPECT_EQ(readFile(path + ".damaged-1/prefs.db"), original);
-    LogCapture log;
+    ErrorCapture log;
     KeyValueStore reopened(path);
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(reopened.getInt("coins"), 8);
 }
 
@@ -636,9 +611,9 @@ TEST_F(KeyValueStoreTest, ADamagedFileThatCannotBeMovedAsideIsLeftUntouched) {
     // A plain file under the staging folder's name stops the set-aside at its first step.
     writeFile(KeyValueStore::stagingFolder(path), "in the way");
     {
-        LogCapture log;
+        ErrorCapture log;
         KeyValueStore store(path);
-        EXPECT_TRUE(log.hasErrorMentioning("cannot be moved aside"));
+        EXPECT_TRUE(log.contains("cannot be moved aside"));
         EXPECT_FALSE(store.isPersistent());
         EXPECT_FALSE(store.hasKey("coins")) << "a damaged file is never read as the save";
         int told = 0;
@@ -898,9 +873,9 @@ TEST_F(KeyValueStoreTest, ADeletedOrReplacedFileIsMadeAgainWithEverythingTheGame
         store.deleteKey("gone");
         store.setFloat("volume", 0.5f);
         c.fault();
-        LogCapture log;
+        ErrorCapture log;
         store.tick(KeyValueStore::kRetrySeconds);
-        EXPECT_TRUE(log.hasErrorMentioning("deleted or replaced"));
+        EXPECT_TRUE(log.contains("deleted or replaced"));
         EXPECT_TRUE(store.isPersistent());
         EXPECT_FALSE(store.hasUnsavedWrites());
         EXPECT_EQ(onDisk(file, "coins"), "5");
@@ -941,11 +916,11 @@ TEST_F(KeyValueStoreTest, ASymbolicLinkInTheSetIsRefusedAndItsTargetUntouched) {
             fs::remove(path + s, ec);
         }
         fs::create_symlink(elsewhere + suffix, path + suffix);
-        LogCapture log;
+        ErrorCapture log;
         {
             KeyValueStore store(path);
             EXPECT_FALSE(store.isPersistent());
-            EXPECT_TRUE(log.hasErrorMentioning("symbolic link"));
+            EXPECT_TRUE(log.contains("symbolic link"));
             store.setInt("mine", 2);
             store.tick(KeyValueStore::kRetrySeconds);
             EXPECT_FALSE(store.isPersistent());
