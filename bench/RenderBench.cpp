@@ -48,8 +48,9 @@ public:
         SDL_Quit();
     }
 
-    // Empty when everything started; else why not.
-    std::string start(const std::string& scene) {
+    // Empty when everything started; else why not. A run's hand is set in the new game before
+    // the scene loads, as a run begins.
+    std::string start(const std::string& scene, std::optional<HandType> hand = std::nullopt) {
         if (!window_.open({})) {
             return "no OpenGL ES context: " + window_.error();
         }
@@ -59,7 +60,13 @@ public:
         }
         engine_.emplace();
         engine_->service<InputRouter>();
-        if (!GameSetup::init() || !engine_->scenes().loadSceneNow(scene)) {
+        if (!GameSetup::init()) {
+            return "the game could not be set up";
+        }
+        if (hand) {
+            LevelManager::Instance().handType = *hand;
+        }
+        if (!engine_->scenes().loadSceneNow(scene)) {
             return "the scene " + scene + " could not load";
         }
         return "";
@@ -101,10 +108,8 @@ void BM_BusiestLevelRenderedFrame(benchmark::State& state) {
         state.SkipWithError("no level scene could be loaded");
         return;
     }
-    // The run's hand is set before the scene loads, as a run begins.
-    LevelManager::Instance().handType = HandType::FIRE;
     DrawnGame game;
-    if (std::string error = game.start(busiest.scene); !error.empty()) {
+    if (std::string error = game.start(busiest.scene, HandType::FIRE); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -134,9 +139,8 @@ void BM_LevelWorstFrameAfterFirst(benchmark::State& state) {
     double worstFrame = 0.0;
     for (auto _ : state) {
         Random::seed(1);
-        LevelManager::Instance().handType = HandType::FIRE;
         DrawnGame game;
-        if (std::string error = game.start(busiest.scene); !error.empty()) {
+        if (std::string error = game.start(busiest.scene, HandType::FIRE); !error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
