@@ -7,6 +7,10 @@ import { launch, pageLimit, PageRun, siteDir } from './lib/browser.mjs';
 import { endOf, replayCases } from './lib/levels.mjs';
 import { serve } from './lib/server.mjs';
 
+// The native replays' screen (the settings' 450x800 window): plane points reach the same pixels,
+// and the software renderer draws an eighth of a phone's 1170x2532.
+const SCREEN = { width: 450, height: 800, deviceScaleFactor: 1 };
+
 const only = process.env.GLINTMOOR_WEB_LEVELS?.split(',').filter(Boolean);
 const cases = replayCases().filter((c) => !only || only.some((s) => c.name.startsWith(s + '_')));
 
@@ -32,7 +36,7 @@ describe('every shipped level replayed in the browser', { concurrency: pageLimit
       // A context of its own: a fresh saved game in a storage nobody else writes.
       const context = await browser.createBrowserContext();
       try {
-        const run = await PageRun.open(context, `${site.url}index.html?${c.query}`);
+        const run = await PageRun.open(context, `${site.url}index.html?${c.query}`, { viewport: SCREEN });
         await run.waitForEnd();
         assert.deepEqual(run.errors, []);
         assert.ok(run.events('levelStarted').some((l) => l.scene === c.scene),
