@@ -82,7 +82,7 @@ WebClient& WebClient::instance() {
 
 WebClient::WebClient() : live_(std::make_shared<std::set<RequestId>>()) {
     if (Engine* engine = Engine::currentOrNull()) {
-        hook_ = engine->addHook(Engine::FrameSlot::WebClient, [this](float) { poll(); });
+        hook_ = engine->addHook(hookPlace, [this](float) { poll(); });
     }
 }
 
