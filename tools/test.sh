@@ -37,3 +37,10 @@ echo "== benchmarks (short run)"
 bench_data="$(mktemp -d)"
 GLINTMOOR_DATA_DIR="$bench_data" "$root/build/bench/glintmoor_bench" --benchmark_min_time=0.05
 rm -rf "$bench_data"
+
+# The browser build (docs/web.md): its libraries come from a cache outside the clone that the
+# first run on a machine fills (tools/web/deps.sh), then the site, then the tests in Debian's
+# headless chromium against the site and the native build above.
+echo "== browser build and tests"
+JOBS="$jobs" bash "$root/tools/web.sh" >/dev/null
+bash "$root/tests/web/run.sh"
