@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,17 +42,25 @@ Launch& launch() {
     return l;
 }
 
-void runFrame() {
-    Launch& l = launch();
-    if (!l.game->frame()) {
-        // The last picture stays on the canvas.
-        emscripten_cancel_main_loop();
-    }
-}
-
 void fail(const std::string& message) {
     Log::error(message);
     BrowserPage::print("glintmoor: " + message);
+}
+
+void runFrame() {
+    Launch& l = launch();
+    bool goOn = false;
+    try {
+        goOn = l.game->frame();
+    } catch (const std::exception& e) {
+        fail(std::string("a frame ended in an exception: ") + e.what());
+    } catch (...) {
+        fail("a frame ended in an exception of an unknown type");
+    }
+    if (!goOn) {
+        // The last picture stays on the canvas.
+        emscripten_cancel_main_loop();
+    }
 }
 
 void startGame() {
