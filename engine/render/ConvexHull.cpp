@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
+
+#include "engine/core/Log.h"
 
 namespace glintmoor {
 namespace {
@@ -33,10 +37,15 @@ float distanceToLine(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b)
 
 }  // namespace
 
-std::vector<ConvexHull::Triangle> ConvexHull::build(std::span<const glm::vec3> points) {
+namespace {
+
+// One pass at a tolerance (a share of the points' extent); nullopt when rounding made the faces
+// seen from a point an inconsistent set, so that the faces multiply instead of forming a hull.
+std::optional<std::vector<ConvexHull::Triangle>> buildWith(std::span<const glm::vec3> points,
+                                                           float tolerance) {
     const int n = static_cast<int>(points.size());
     if (n < 4) {
-        return {};
+        return std::vector<ConvexHull::Triangle>{};
     }
     glm::vec3 lo = points[0];
     glm::vec3 hi = points[0];
@@ -45,9 +54,9 @@ std::vector<ConvexHull::Triangle> ConvexHull::build(std::span<const glm::vec3> p
         hi = glm::max(hi, p);
     }
     // Tolerance relative to the size, so that tiny and huge shapes behave alike.
-    const float eps = 1e-5f * glm::length(hi - lo);
+    const float eps = tolerance * glm::length(hi - lo);
     if (eps <= 0.0f || !std::isfinite(eps)) {
-        return {};
+        return std::vector<ConvexHull::Triangle>{};
     }
 
     // A starting tetrahedron from points far apart, so that rounding does not tilt it.
@@ -71,18 +80,18 @@ std::vector<ConvexHull::Triangle> ConvexHull::build(std::span<const glm::vec3> p
     };
     const int i1 = farthest([&](const glm::vec3& p) { return glm::length(p - points[i0]); });
     if (i1 < 0) {
-        return {};
+        return std::vector<ConvexHull::Triangle>{};
     }
     const int i2 =
         farthest([&](const glm::vec3& p) { return distanceToLine(p, points[i0], points[i1]); });
     if (i2 < 0) {
-        return {};
+        return std::vector<ConvexHull::Triangle>{};
     }
     const Face base = makeFace(points, i0, i1, i2);
     const int i3 = farthest(
         [&](const glm::vec3& p) { return std::abs(glm::dot(base.normal, p) - base.offset); });
     if (i3 < 0) {
-        return {};
+        return std::vector<ConvexHull::Triangle>{};
     }
 
     std::vector<Face> faces;
@@ -126,14 +135,34 @@ std::vector<ConvexHull::Triangle> ConvexHull::build(std::span<const glm::vec3> p
             }
         }
         std::erase_if(faces, [](const Face& f) { return !f.alive; });
+        // A hull of n points has at most 2n - 4 faces; runs that rounding leaves a little
+        // inconsistent have a few times that, while a broken one multiplies them with every
+        // point until memory runs out (seen in the browser's maths on a sliced piece).
+        if (faces.size() > static_cast<std::size_t>(16 * n + 64)) {
+            return std::nullopt;
+        }
     }
 
-    std::vector<Triangle> out;
+    std::vector<ConvexHull::Triangle> out;
     out.reserve(faces.size());
     for (const Face& f : faces) {
         out.push_back(f.v);
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<ConvexHull::Triangle> ConvexHull::build(std::span<const glm::vec3> points) {
+    // A coarser tolerance merges the near-coplanar points that broke the first pass.
+    for (float tolerance : {1e-5f, 1e-3f}) {
+        if (std::optional<std::vector<Triangle>> hull = buildWith(points, tolerance)) {
+            return std::move(*hull);
+        }
+    }
+    Log::warning("ConvexHull: " + std::to_string(points.size()) +
+                 " points make no consistent hull; the shape is left undrawn");
+    return {};
 }
 
 }  // namespace glintmoor
