@@ -41,15 +41,6 @@ rm -rf "$bench_data"
 # The browser build (docs/web.md): its libraries come from a cache outside the clone that the
 # first run on a machine fills (tools/web/deps.sh), then the site, then the tests in Debian's
 # headless chromium against the site and the native build above.
-# Until the page's fault in the turret levels is mended (three careless attempts grow one of the
-# renderer's convex meshes until the page runs out of memory, docs/web.md), the command replays
-# a fixed set of levels, every hand of each and their careless attempts; GLINTMOOR_WEB_LEVELS=all
-# replays every level.
 echo "== browser build and tests"
 JOBS="$jobs" bash "$root/tools/web.sh" >/dev/null
-if [ "${GLINTMOOR_WEB_LEVELS:-}" = all ]; then
-  (unset GLINTMOOR_WEB_LEVELS && bash "$root/tests/web/run.sh" levels.test.mjs screens.test.mjs)
-else
-  GLINTMOOR_WEB_LEVELS="${GLINTMOOR_WEB_LEVELS:-ALevel1,ALevel5,ALevel10,ALevel29,ABonus2}" \
-    bash "$root/tests/web/run.sh" levels.test.mjs screens.test.mjs
-fi
+bash "$root/tests/web/run.sh" levels.test.mjs screens.test.mjs
