@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/platform/Paths.h"
+
 namespace glintmoor {
 
 BoundedFile::~BoundedFile() {
@@ -16,6 +18,7 @@ BoundedFile::~BoundedFile() {
 
 bool BoundedFile::open(const std::string& path, std::size_t maxBytes, std::string& error) {
     close();
+    removed_ = false;
     path_ = path;
     maxBytes_ = maxBytes;
     if (!openFd(error)) {
@@ -54,8 +57,32 @@ void BoundedFile::rotate() {
     openFd(ignored);
 }
 
+bool BoundedFile::reopenIfRemoved() {
+    if (!removed_) {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0 || info.st_nlink > 0) {
+            return true;
+        }
+        // Someone deleted the file (or the folder it was in) under a running game: lines
+        // written to the unlinked file would be lost when it closes, so the file starts again
+        // at its name, and keeps trying at each line while its folder cannot be made.
+        close();
+        removed_ = true;
+    }
+    const std::size_t slash = path_.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        Paths::ensureDirectory(path_.substr(0, slash));
+    }
+    std::string ignored;
+    removed_ = !openFd(ignored);
+    return !removed_;
+}
+
 bool BoundedFile::append(std::string_view bytes) {
-    if (!isOpen()) {
+    if (!isOpen() && !removed_) {
+        return false;
+    }
+    if (!reopenIfRemoved()) {
         return false;
     }
     if (size_ > 0 && size_ + bytes.size() > maxBytes_) {

@@ -25,7 +25,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
 
-    // Appends `bytes`, rotating first when they would pass the limit. False when the write
+    // Appends `bytes`, rotating first when they would pass the limit, and opening the file
+    // afresh (its folder too) when it was deleted since the last line. False when the write
     // failed (the file stays open; the next append tries again).
     bool append(std::string_view bytes);
 
@@ -35,11 +36,13 @@ public:
 private:
     bool openFd(std::string& error);
     void rotate();
+    bool reopenIfRemoved();
 
     int fd_ = -1;
     std::string path_;
     std::size_t maxBytes_ = 0;
     std::size_t size_ = 0;
+    bool removed_ = false;
 };
 
 }  // namespace glintmoor

@@ -63,5 +63,35 @@ TEST(BoundedFileTest, ASymbolicLinkAtItsNameIsRefusedAndItsTargetUntouched) {
     EXPECT_EQ(readAll(tmp.path() + "/elsewhere.txt"), "theirs");
 }
 
+// A player (or a cleaner app) deleting the data folder under a running game loses the lines
+// written before, not the ones after: the file and its folder come back at the next line.
+TEST(BoundedFileTest, AFileDeletedWhileOpenStartsAgainAtItsName) {
+    TempDir tmp;
+    const std::string folder = tmp.path() + "/data";
+    const std::string path = folder + "/run.log";
+    fs::create_directories(folder);
+    BoundedFile file;
+    std::string error;
+    ASSERT_TRUE(file.open(path, 1000, error)) << error;
+    ASSERT_TRUE(file.append("before\n"));
+
+    fs::remove(path);
+    ASSERT_TRUE(file.append("after the file\n"));
+    EXPECT_EQ(readAll(path), "after the file\n");
+
+    fs::remove_all(folder);
+    ASSERT_TRUE(file.append("after the folder\n"));
+    EXPECT_EQ(readAll(path), "after the folder\n");
+
+    // Where the folder cannot come back (a plain file holds its name), lines are refused, not
+    // written anywhere else, and the file returns once the way is clear.
+    fs::remove_all(folder);
+    tmp.write("data", "in the way");
+    EXPECT_FALSE(file.append("lost\n"));
+    fs::remove(folder);
+    ASSERT_TRUE(file.append("back\n"));
+    EXPECT_EQ(readAll(path), "back\n");
+}
+
 }  // namespace
 }  // namespace glintmoor
