@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "bench/BusiestLevel.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Paths.h"
+#include "engine/sdk/AnalyticsLog.h"
 #include "game/core/LevelManager.h"
 #include "game/setup/GameSetup.h"
 
@@ -53,13 +55,17 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
 
 // A long session: the first level replayed (loaded and played for two seconds) 400 times after
-// 20 to settle. The heap must stay flat: what a replay leaves behind (analytics, caches, saved
-// keys) is reported as heapGrowthPerReplay, in bytes.
+// 600 to settle. The heap must stay flat: what a replay leaves behind (analytics, caches, saved
+// keys) is reported as heapGrowthPerReplay, in bytes. The histories that tests and the headless
+// driver read (the analytics window, the mixer's events) keep a bounded number of entries, and
+// a replay adds about one to each: the settling replays fill them (audioHistory and
+// analyticsWindow say how full they were when the measure began), so that what remains is
+// growth without a bound.
 void BM_ReplaysLeaveTheHeapFlat(benchmark::State& state) {
     Log::setEchoToStderr(false);
     Clock::useVirtual(1798761600.0, 0);
     Random::seed(1);
-    constexpr int kSettle = 300;
+    constexpr int kSettle = 600;
     constexpr int kReplays = 400;
     double growth = 0.0;
     for (auto _ : state) {
@@ -73,6 +79,10 @@ void BM_ReplaysLeaveTheHeapFlat(benchmark::State& state) {
         for (int i = 0; i < kSettle; ++i) {
             replay();
         }
+        state.counters["audioHistory"] =
+            static_cast<double>(engine.service<AudioMixer>().events().size());
+        state.counters["analyticsWindow"] =
+            static_cast<double>(AnalyticsLog::instance().entries().size());
         const std::size_t before = mallinfo2().uordblks;
         for (int i = 0; i < kReplays; ++i) {
             replay();

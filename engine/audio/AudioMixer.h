@@ -42,8 +42,9 @@ public:
     };
     using Listener = ListenerList<const Event&>::Listener;
 
-    // The history keeps this many latest events; listeners see every one.
-    static constexpr std::size_t kHistory = 4096;
+    // The history keeps this many latest events (far more than a level plays, a few dozen);
+    // listeners see every one.
+    static constexpr std::size_t kHistory = 512;
 
     AudioMixer();
     ~AudioMixer() override;

@@ -156,6 +156,36 @@ std::optional<ScenePlanEntry> stamp(const std::string& file) {
     return ec ? std::nullopt : std::optional<ScenePlanEntry>(entry);
 }
 
+bool isTemplate(const json& doc) {
+    return doc.is_object() && !doc.contains("objects");
+}
+
+// A template's document, read once; null with the error when it is missing, broken or not a
+// template.
+const TemplateCacheEntry* readTemplate(const std::string& path, std::string& error) {
+    auto& cache = templateCache();
+    if (auto it = cache.find(path); it != cache.end()) {
+        return &it->second;
+    }
+    std::string file;
+    auto doc = parseFile(path, file, error);
+    if (!doc) {
+        return nullptr;
+    }
+    if (!isTemplate(*doc)) {
+        error = file + " is not a template (a template is one object)";
+        return nullptr;
+    }
+    return &cache.emplace(path, TemplateCacheEntry{std::move(*doc), file}).first->second;
+}
+
+// The resource paths that name a document which is not a template (an animator, a material),
+// so that every scene load does not read them again to find out.
+std::set<std::string>& notPlaceable() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
 // The naming units an object belongs to, innermost last, each with the path of the object's
 // parent in that unit.
 using Scopes = std::vector<std::pair<std::size_t, std::string>>;
@@ -556,6 +586,16 @@ private:
         }
     }
 
+    static bool changesTemplate(const json& placement) {
+        for (const char* key : {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                "set", "overrides"}) {
+            if (placement.contains(key)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     static void patchKeys(json& target, const json& patch, bool withName) {
         for (const char* key :
              {"name", "tag", "layer", "active", "position", "rotation", "scale"}) {
@@ -604,20 +644,28 @@ private:
             return;
         }
         std::size_t unit = newUnit();
-        json patched = entry->document;
-        patchKeys(patched, node, true);
+        // A placement that changes nothing of the template (a dialog or a hand placed by code,
+        // most placements inside templates) plans the cached document itself: copying a big
+        // template's tree cost more than planning it.
+        std::optional<json> copy;
+        const json* patched = &entry->document;
+        if (changesTemplate(node)) {
+            copy = entry->document;
+            patchKeys(*copy, node, true);
+            patched = &*copy;
+        }
         Where templateWhere{entry->file, "", where.str()};
         std::vector<std::pair<const json*, std::string>> origins;
         std::vector<const json*> renamed;
         if (auto it = node.find("set"); it != node.end()) {
-            applySet(patched, *it, where.at("set"), origins);
+            applySet(*copy, *it, where.at("set"), origins);
         }
         if (auto it = node.find("overrides"); it != node.end() && !failed()) {
-            planOverrides(*it, where.at("overrides"), patched, unit, origins, renamed);
+            planOverrides(*it, where.at("overrides"), *copy, unit, origins, renamed);
         }
         if (!failed()) {
             placing_.push_back(path);
-            planTemplateRoot(node, where, templateWhere, patched, scopes, unit, out, depth);
+            planTemplateRoot(node, where, templateWhere, *patched, scopes, unit, out, depth);
             placing_.pop_back();
         }
         for (const auto& origin : origins) {
@@ -710,22 +758,12 @@ private:
     }
 
     const TemplateCacheEntry* loadTemplate(const std::string& path, const Where& where) {
-        auto& cache = templateCache();
-        if (auto it = cache.find(path); it != cache.end()) {
-            return &it->second;
-        }
-        std::string file;
         std::string error;
-        auto doc = parseFile(path, file, error);
-        if (!doc) {
+        const TemplateCacheEntry* entry = readTemplate(path, error);
+        if (entry == nullptr) {
             fail(where, error);
-            return nullptr;
         }
-        if (!doc->is_object() || doc->contains("objects")) {
-            fail(where, file + " is not a template (a template is one object)");
-            return nullptr;
-        }
-        return &cache.emplace(path, TemplateCacheEntry{std::move(*doc), file}).first->second;
+        return entry;
     }
 
     // Per naming unit, every path and the component types of the object at it.
@@ -839,15 +877,24 @@ void readPlaceableTemplates(const std::vector<std::string>& named) {
         if (!seen.insert(path).second) {
             continue;
         }
-        std::optional<std::string> file = Resources::resolve(path + ".json");
-        if (!file || planCache().count(path) != 0) {
+        if (planCache().count(path) != 0 || notPlaceable().count(path) != 0 ||
+            !Resources::resolve(path + ".json")) {
             continue;
         }
-        std::string error;
-        std::optional<json> doc = JsonReader::readFile(*file, error);
-        // Only templates: a path may as well name an animator or a material document.
-        if (!doc || !doc->is_object() || doc->contains("objects") ||
-            (!doc->contains("components") && !doc->contains("children"))) {
+        // Only templates: a path may as well name an animator or a material document. The
+        // document read here is the one the plan reads.
+        if (templateCache().count(path) == 0) {
+            std::string file;
+            std::string error;
+            std::optional<json> doc = parseFile(path, file, error);
+            if (!doc || !isTemplate(*doc) ||
+                (!doc->contains("components") && !doc->contains("children"))) {
+                notPlaceable().insert(path);
+                continue;
+            }
+            templateCache().emplace(path, TemplateCacheEntry{std::move(*doc), file});
+        } else if (const json& doc = templateCache().at(path).document;
+                   !doc.contains("components") && !doc.contains("children")) {
             continue;
         }
         if (std::shared_ptr<const Plan> plan = planTemplate(path)) {
@@ -985,6 +1032,7 @@ bool ContentLoader::checkTemplate(const std::string& path, std::string& error) {
 void ContentLoader::clearCache() {
     templateCache().clear();
     planCache().clear();
+    notPlaceable().clear();
     scenePlanCache().clear();
 }
 

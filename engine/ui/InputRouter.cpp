@@ -47,6 +47,9 @@ InputRouter& InputRouter::current() {
 }
 
 void InputRouter::add(TouchSurface& surface) {
+    // Surfaces die with their scenes; a session of loads without a touch (the replays, an idle
+    // player) must not keep every dead one.
+    std::erase_if(surfaces_, [](const Ref<TouchSurface>& s) { return !s; });
     surfaces_.emplace_back(&surface);
 }
 

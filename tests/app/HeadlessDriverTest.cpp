@@ -35,17 +35,20 @@ TEST(HeadlessDriverTest, RunsTheSandboxToTheLastFrame) {
     EXPECT_EQ(zero.lines.back()["frame"], 0);
 }
 
-// The web client's and the mixer's libraries, and all they pull in (Kerberos, LDAP, SSH, a
-// synthesizer, sound servers), are opened at their first call. A headless run plays silent, so
-// it never loads the mixer; offline it downloads nothing, so it never loads the web client.
-TEST(HeadlessDriverTest, AHeadlessRunLoadsTheWebAndMixerLibrariesOnlyWhenItUsesThem) {
+// The web client's, SDL's, the text's and the mixer's libraries, and all they pull in (Kerberos,
+// LDAP, SSH, X11, Wayland, a font shaper, a synthesizer, sound servers), are opened at their
+// first call. A headless run opens no window, draws no text and plays silent, so it never loads
+// SDL, SDL_ttf or the mixer; offline it downloads nothing, so it never loads the web client.
+TEST(HeadlessDriverTest, AHeadlessRunLoadsTheWebSdlAndMixerLibrariesOnlyWhenItUsesThem) {
     struct Case {
         bool offline;
         std::vector<std::string> absent;
     };
     const std::vector<Case> cases = {
-        {true, {"libcurl", "libgssapi_krb5", "libSDL2_mixer", "libfluidsynth"}},
-        {false, {"libSDL2_mixer", "libfluidsynth"}},
+        {true,
+         {"libcurl", "libgssapi_krb5", "libSDL2-2.0", "libSDL2_ttf", "libharfbuzz", "libX11",
+          "libpulse", "libSDL2_mixer", "libfluidsynth"}},
+        {false, {"libSDL2-2.0", "libSDL2_ttf", "libX11", "libSDL2_mixer", "libfluidsynth"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offline ? "offline" : "online");
@@ -62,7 +65,7 @@ TEST(HeadlessDriverTest, AHeadlessRunLoadsTheWebAndMixerLibrariesOnlyWhenItUsesT
         for (const auto& entry : std::filesystem::directory_iterator(trace.path())) {
             loads += readFile(entry.path().string());
         }
-        ASSERT_NE(loads.find("libSDL2-2.0.so.0"), std::string::npos) << "no loader trace";
+        ASSERT_NE(loads.find("libstdc++.so.6"), std::string::npos) << "no loader trace";
         for (const std::string& library : c.absent) {
             EXPECT_EQ(loads.find(library), std::string::npos) << library << " was loaded";
         }
