@@ -27,6 +27,7 @@ void PhysicsWorld::add(Rigidbody& body) {
     body.state_ = state.get();
     impl_->bodies.push_back(std::move(state));
     impl_->structureDirty = true;
+    impl_->changeEverywhere();
     for (Collider* c : body.gameObject().getComponentsInChildren<Collider>()) {
         if (c->state_ != nullptr) {
             c->state_->resolve = true;
@@ -46,6 +47,7 @@ void PhysicsWorld::remove(Rigidbody& body) {
     state->watch.unwatch();
     body.state_ = nullptr;
     impl_->structureDirty = true;
+    impl_->changeEverywhere();
 }
 
 void PhysicsWorld::add(Collider& collider) {
@@ -61,6 +63,7 @@ void PhysicsWorld::add(Collider& collider) {
     collider.state_ = state.get();
     impl_->colliders.push_back(std::move(state));
     impl_->structureDirty = true;
+    impl_->changeEverywhere();
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -73,6 +76,7 @@ void PhysicsWorld::remove(Collider& collider) {
     state->watch.unwatch();
     collider.state_ = nullptr;
     impl_->structureDirty = true;
+    impl_->changeEverywhere();
 }
 
 glm::vec3 PhysicsWorld::velocity(const Rigidbody& body) const {

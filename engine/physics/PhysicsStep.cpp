@@ -12,6 +12,7 @@ void PhysicsWorld::Impl::step(float delta) {
     applyMoves();
     for (auto& bs : bodies) {
         bs->impactVelocity = toGlm(bs->body->getLinearVelocity());
+        bs->poseBeforeStep = bs->body->getWorldTransform();
     }
     world->stepSimulation(delta, 0, delta);
     pullPoses();
@@ -31,6 +32,7 @@ void PhysicsWorld::Impl::applyMoves() {
         btQuaternion rotation = bs->moveRotation ? toBt(*bs->moveRotation) : current.getRotation();
         bs->movePosition.reset();
         bs->moveRotation.reset();
+        const std::optional<Box> before = boxOf(rb);
         btTransform pose = btTransform(rotation, position) * bs->principal;
         rb.setWorldTransform(pose);
         if (bs->kinematic()) {
@@ -42,6 +44,7 @@ void PhysicsWorld::Impl::applyMoves() {
             rb.activate(true);
         }
         world->updateSingleAabb(&rb);
+        noteMove(rb, before);
     }
 }
 
@@ -59,6 +62,9 @@ void PhysicsWorld::Impl::pullPoses() {
         }
         btTransform pose = objectPose(*bs);
         Transform& t = bs->component->transform();
+        // An awake body that kept its pose to the last bit moved nothing a query could see.
+        const bool moved = !(rb.getWorldTransform() == bs->poseBeforeStep);
+        const std::optional<Box> before = boxOf(rb);
         // This write marks the whole subtree. The body's own chain is compared right here, and
         // its solid parts' chains end below the body, so they keep the marks they had; what else
         // lies below (triggers, bodies of their own) was moved and must be looked at.
@@ -76,6 +82,9 @@ void PhysicsWorld::Impl::pullPoses() {
             }
         }
         world->updateSingleAabb(&rb);
+        if (moved) {
+            noteMove(rb, before);
+        }
     }
     // Triggers ride on their bodies: put them where the bodies went before looking at overlaps.
     for (auto& cs : colliders) {

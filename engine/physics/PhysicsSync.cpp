@@ -49,6 +49,7 @@ void PhysicsWorld::Impl::pollCollider(PhysicsColliderState& cs) {
     if (c.gameObject().layer() != cs.layer) {
         // Read live by the filters; only pairs Bullet already works on must start afresh.
         cs.layer = c.gameObject().layer();
+        changeEverywhere();
         if (anyIgnored) {
             forgetPairs(cs.ownObject() ? cs.object.get() : cs.owner->body.get());
         }
@@ -121,6 +122,7 @@ PhysicsBodyState* PhysicsWorld::Impl::findOwner(const PhysicsColliderState& cs) 
 
 void PhysicsWorld::Impl::rebuildStructure() {
     structureDirty = false;
+    changeEverywhere();
 
     // Bodies that left: their colliders look for a new home.
     for (auto& bs : bodies) {
@@ -613,6 +615,7 @@ void PhysicsWorld::Impl::placeAll() {
             continue;
         }
         btRigidBody& rb = *bs->body;
+        const std::optional<Box> before = boxOf(rb);
         const Transform& t = bs->component->transform();
         btTransform objectWorld(toBt(t.rotation()), toBt(t.position()));
         if (childMoved) {
@@ -647,6 +650,7 @@ void PhysicsWorld::Impl::placeAll() {
             }
         }
         world->updateSingleAabb(&rb);
+        noteMove(rb, before);
     }
     for (auto& cs : colliders) {
         if (cs->placeObject && cs->objectInWorld) {
@@ -661,10 +665,12 @@ void PhysicsWorld::Impl::placeOwnObject(PhysicsColliderState& cs) {
     if (!cs.trigger) {
         wakeTouching(&o);
     }
+    const std::optional<Box> before = boxOf(o);
     btTransform pose = shapeWorldPose(cs);
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);
     world->updateSingleAabb(&o);
+    noteMove(o, before);
 }
 
 void PhysicsWorld::Impl::wakeTouching(const btCollisionObject* object, bool forgetPoints) {

@@ -204,6 +204,66 @@ bool PhysicsWorld::getIgnoreLayerCollision(int layerA, int layerB) const {
     return !impl_->layersCollide(layerA, layerB);
 }
 
+void PhysicsWorld::setQueriesHitTriggers(bool hit) {
+    if (hit != queriesHitTriggers_) {
+        queriesHitTriggers_ = hit;
+        impl_->changeEverywhere();
+    }
+}
+
+std::uint64_t PhysicsWorld::queryRevision() {
+    impl_->sync();
+    return impl_->revision;
+}
+
+bool PhysicsWorld::queriesChangedSince(std::uint64_t revision, const glm::vec3& lo,
+                                       const glm::vec3& hi) const {
+    return impl_->changedSince(revision, toBt(lo), toBt(hi));
+}
+
+std::optional<PhysicsWorld::Impl::Box> PhysicsWorld::Impl::boxOf(const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr) {
+        return std::nullopt;
+    }
+    return Box{proxy->m_aabbMin, proxy->m_aabbMax};
+}
+
+void PhysicsWorld::Impl::noteMove(const btCollisionObject& object,
+                                  const std::optional<Box>& before) {
+    std::optional<Box> after = boxOf(object);
+    if (!before || !after) {
+        changeEverywhere();
+        return;
+    }
+    btVector3 lo = before->lo;
+    btVector3 hi = before->hi;
+    lo.setMin(after->lo);
+    hi.setMax(after->hi);
+    // Watchers ask every frame; a few steps of moves are plenty to keep.
+    constexpr std::size_t kKept = 1024;
+    if (queryChanges.size() >= kKept) {
+        const auto drop = queryChanges.begin() + kKept / 2;
+        forgottenUpTo = std::prev(drop)->revision;
+        queryChanges.erase(queryChanges.begin(), drop);
+    }
+    queryChanges.push_back({++revision, lo, hi});
+}
+
+bool PhysicsWorld::Impl::changedSince(std::uint64_t since, const btVector3& lo,
+                                      const btVector3& hi) const {
+    if (since < forgottenUpTo || since < changedEverywhere) {
+        return true;
+    }
+    for (auto it = queryChanges.rbegin(); it != queryChanges.rend() && it->revision > since; ++it) {
+        if (it->lo.x() <= hi.x() && lo.x() <= it->hi.x() && it->lo.y() <= hi.y() &&
+            lo.y() <= it->hi.y() && it->lo.z() <= hi.z() && lo.z() <= it->hi.z()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PhysicsWorld::step(float delta) {
     impl_->step(delta);
 }

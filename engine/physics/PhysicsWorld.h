@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -44,7 +45,7 @@ public:
     bool getIgnoreLayerCollision(int layerA, int layerB) const;
 
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
-    void setQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+    void setQueriesHitTriggers(bool hit);
 
     // One step of `delta` seconds; the engine calls it from its physics-step hook.
     void step(float delta);
@@ -61,6 +62,18 @@ public:
                                           const glm::vec3& direction, float maxDistance,
                                           int layerMask);
     std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, int layerMask);
+
+    // Brings Bullet up to date and counts what a query could see differently since it last asked:
+    // the same revision means that every ray, sweep and overlap meets what it met then, so a
+    // watcher whose own place did not change may keep its last answer. Anything joining or
+    // leaving, switching its trigger or layer, changing shape or moving counts, on the game side
+    // or in a step.
+    std::uint64_t queryRevision();
+    // Whether, since `revision`, anything a query could meet changed inside the box lo..hi
+    // (inclusive): something moved through it, or anything else changed anywhere. As of the last
+    // sync: ask queryRevision first.
+    bool queriesChangedSince(std::uint64_t revision, const glm::vec3& lo,
+                             const glm::vec3& hi) const;
 
     // Bodies and fixed or trigger objects in Bullet after the last sync.
     std::size_t collisionObjectCount() const;

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -250,6 +251,8 @@ struct PhysicsBodyState {
     std::optional<glm::quat> moveRotation;
     // Velocity as the step's contacts met it: after gravity and forces, before solving.
     glm::vec3 impactVelocity{0.0f};
+    // Bullet's pose as the step began, to tell whether the step moved it at all.
+    btTransform poseBeforeStep = btTransform::getIdentity();
 
     bool kinematic() const { return applied.isKinematic; }
 };
@@ -355,6 +358,30 @@ struct PhysicsWorld::Impl {
     std::size_t chainsPolled = 0;
     // Some object or part moved on the game side since the last placement.
     bool placementDirty = false;
+    // Every change a query could see bumps the revision (PhysicsWorld::queryRevision). A move is
+    // listed with the box it swept (where the object was and where it is), so a watcher can tell
+    // whether it happened near its rays; anything else changes everywhere.
+    struct QueryChange {
+        std::uint64_t revision;
+        btVector3 lo;
+        btVector3 hi;
+    };
+    std::uint64_t revision = 0;
+    std::uint64_t changedEverywhere = 0;
+    // Moves up to this revision have been dropped from the list: a watcher that last looked
+    // before it must look again.
+    std::uint64_t forgottenUpTo = 0;
+    std::vector<QueryChange> queryChanges;
+    void changeEverywhere() { changedEverywhere = ++revision; }
+    struct Box {
+        btVector3 lo;
+        btVector3 hi;
+    };
+    // The object's box in the broadphase, as Bullet's queries see it.
+    static std::optional<Box> boxOf(const btCollisionObject& object);
+    // After `object` was moved away from `before` and its box brought up to date.
+    void noteMove(const btCollisionObject& object, const std::optional<Box>& before);
+    bool changedSince(std::uint64_t since, const btVector3& lo, const btVector3& hi) const;
     std::uint32_t ignore[32] = {};
     bool anyIgnored = false;
 

@@ -1,5 +1,6 @@
 #include "game/level_objects/Gunman.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Vibration.h"
@@ -24,14 +26,31 @@ int sightMask() {
     return ~LayerMask::getMask({TagLayer::LAYER_HELP, TagLayer::LAYER_BODY});
 }
 
-GameObject* manAlong(const glm::vec3& muzzle, const glm::vec3& direction) {
-    int mask = sightMask();
+GameObject* firstAlong(const glm::vec3& muzzle, const glm::vec3& direction) {
     RaycastHit hit;
-    if (!Physics::raycast(muzzle, direction, Physics::kInfinity, mask, hit)) {
+    if (!Physics::raycast(muzzle, direction, Physics::kInfinity, sightMask(), hit)) {
         return nullptr;
     }
-    GameObject* object = hit.gameObject();
+    return hit.gameObject();
+}
+
+// firstAlong, also telling how far along the line the ray looked.
+GameObject* firstAlong(const glm::vec3& muzzle, const glm::vec3& direction, float& looked) {
+    RaycastHit hit;
+    if (!Physics::raycast(muzzle, direction, Physics::kInfinity, sightMask(), hit)) {
+        looked = std::max(looked, PhysicsWorld::kMaxQueryDistance);
+        return nullptr;
+    }
+    looked = std::max(looked, hit.distance);
+    return hit.gameObject();
+}
+
+GameObject* asMan(GameObject* object) {
     return object != nullptr && object->getComponent<Man>() != nullptr ? object : nullptr;
+}
+
+GameObject* manAlong(const glm::vec3& muzzle, const glm::vec3& direction) {
+    return asMan(firstAlong(muzzle, direction));
 }
 
 }  // namespace
@@ -49,6 +68,57 @@ glm::vec3 Gunman::sightEnd(const glm::vec3& muzzle, const glm::vec3& direction) 
         return hit.point;
     }
     return muzzle + glm::normalize(direction) * sightReach;
+}
+
+GameObject* Gunman::findMan(const glm::vec3& muzzle, Watch& watch) {
+    PhysicsWorld& world = PhysicsWorld::current();
+    // Asking brings the world up to date, as the first ray would.
+    const std::uint64_t revision = world.queryRevision();
+    bool changed = !watch.valid || watch.muzzle != muzzle;
+    if (!changed) {
+        // Only a change on the stretch of the line the rays looked along can alter what they
+        // met: up to the first thing each met (which itself lies in the stretch), or as far as
+        // they reach. The margin covers the rounding between a long ray and a short one.
+        constexpr float kMargin = 0.01f;
+        const glm::vec3 lo(muzzle.x - watch.lookedBehind - kMargin, muzzle.y, muzzle.z);
+        const glm::vec3 hi(muzzle.x + watch.lookedAhead + kMargin, muzzle.y, muzzle.z);
+        changed = world.queriesChangedSince(watch.revision, lo, hi);
+    }
+    if (changed) {
+        watch.valid = true;
+        watch.muzzle = muzzle;
+        watch.lookedAhead = 0.0f;
+        watch.lookedBehind = 0.0f;
+        watch.ahead = firstAlong(muzzle, glm::vec3(1.0f, 0.0f, 0.0f), watch.lookedAhead);
+        watch.behindKnown = false;
+        watch.behind = nullptr;
+        watch.endsKnown = false;
+    }
+    // Nothing on the stretch changed up to now: what it saw holds until the next change.
+    watch.revision = revision;
+    if (GameObject* man = asMan(watch.ahead.get())) {
+        return man;
+    }
+    if (!watch.behindKnown) {
+        watch.behindKnown = true;
+        watch.behind = firstAlong(muzzle, glm::vec3(-1.0f, 0.0f, 0.0f), watch.lookedBehind);
+    }
+    return asMan(watch.behind.get());
+}
+
+void Gunman::sightEnds(const glm::vec3& muzzle, Watch& watch, glm::vec3& behind, glm::vec3& ahead) {
+    if (!watch.valid || watch.muzzle != muzzle) {
+        findMan(muzzle, watch);
+    }
+    if (!watch.endsKnown) {
+        watch.endsKnown = true;
+        watch.endBehind = sightEnd(muzzle, glm::vec3(-1.0f, 0.0f, 0.0f));
+        watch.endAhead = sightEnd(muzzle, glm::vec3(1.0f, 0.0f, 0.0f));
+        watch.lookedBehind = std::max(watch.lookedBehind, muzzle.x - watch.endBehind.x);
+        watch.lookedAhead = std::max(watch.lookedAhead, watch.endAhead.x - muzzle.x);
+    }
+    behind = watch.endBehind;
+    ahead = watch.endAhead;
 }
 
 void Gunman::face(Transform& self, const GameObject& target) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -37,10 +38,15 @@ public:
             return;
         }
         const glm::vec3 from = muzzle();
-        GameObject* man = Gunman::findMan(from);
+        GameObject* man = Gunman::findMan(from, watch_);
         if (sight) {
-            sight->setPositions({Gunman::sightEnd(from, glm::vec3(-1.0f, 0.0f, 0.0f)),
-                                 Gunman::sightEnd(from, glm::vec3(1.0f, 0.0f, 0.0f))});
+            glm::vec3 behind;
+            glm::vec3 ahead;
+            Gunman::sightEnds(from, watch_, behind, ahead);
+            const std::vector<glm::vec3>& drawn = sight->positions;
+            if (drawn.size() != 2 || drawn[0] != behind || drawn[1] != ahead) {
+                sight->setPositions({behind, ahead});
+            }
         }
         if (man == nullptr) {
             return;
@@ -90,6 +96,8 @@ protected:
             sight->setPositions({});
         }
     }
+
+    Gunman::Watch watch_;
 
     glm::vec3 muzzle() const {
         return shootAnchor ? shootAnchor->transform().position() : this->transform().position();

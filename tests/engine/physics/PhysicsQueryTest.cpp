@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,59 @@ TEST_F(PhysicsQueryTest, TheTriggerSettingDecidesWhetherQueriesMeetTriggers) {
                                                 : std::vector<std::string>{"Wall"};
         EXPECT_EQ(names(Physics::raycastAll(glm::vec3(0.0f), kRight)), expected);
         EXPECT_EQ(names(Physics::sphereCastAll({-2.0f, 0.0f, 0.0f}, 0.2f, kRight)), expected);
+    }
+}
+
+TEST_F(PhysicsQueryTest, AQueryRevisionTellsWhetherAnythingChangedNearALine) {
+    // The line a watcher looks along: y = 0, as far as rays reach.
+    const glm::vec3 lo(-PhysicsWorld::kMaxQueryDistance, 0.0f, 0.0f);
+    const glm::vec3 hi(PhysicsWorld::kMaxQueryDistance, 0.0f, 0.0f);
+    wall("Near", {2.0f, 0.0f, 0.0f}, glm::vec3(1.0f));
+    GameObject* far = wall("Far", {2.0f, 10.0f, 0.0f}, glm::vec3(1.0f));
+    Rigidbody* faller = box("Faller", {6.0f, 20.0f, 0.0f});
+    faller->useGravity = false;
+    steps(1);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int steps;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"nothing moves", [] {}, 5, false},
+        {"a wall moved well above the line",
+         [&] {
+             far->transform().setPosition({3, 10, 0});
+         },
+         1, false},
+        {"a wall moved onto the line",
+         [&] {
+             far->transform().setPosition({2, 0.3f, 0});
+         },
+         1, true},
+        {"a body falling far above", [&] { faller->useGravity = true; }, 10, false},
+        {"a body put down still above",
+         [&] {
+             faller->transform().setPosition({6, 3, 0});
+         },
+         0, false},
+        {"a body falling through the line", [] {}, 50, true},
+        {"a collider added anywhere",
+         [&] {
+             wall("Elsewhere", {0.0f, 50.0f, 0.0f}, glm::vec3(1.0f));
+         },
+         1, true},
+        {"a layer changed", [&] { far->setLayer(8); }, 1, true},
+        {"queries stop meeting triggers", [] { Physics::setQueriesHitTriggers(false); }, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = world().queryRevision();
+        c.act();
+        steps(c.steps);
+        world().queryRevision();
+        EXPECT_EQ(world().queriesChangedSince(before, lo, hi), c.changed);
     }
 }
 

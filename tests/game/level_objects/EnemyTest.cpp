@@ -106,6 +106,44 @@ TEST_F(EnemyTest, SolidThingsInTheLineOfSightBlockItUntilTheyGo) {
     }
 }
 
+// The watch keeps what its rays met while nothing on its line moves: what falls into the line and
+// what the game slides out of it count at once, and the sight line drawn is, frame after frame,
+// the one fresh rays give.
+TEST_F(EnemyTest, TheWatchSeesWhatMovesIntoAndOutOfItsLine) {
+    loadScene(placed("Enemy/Enemy2", "Gunman", 0, 0) + "," +
+              placed("Props/Wall", "Blocker", 2, 1.5f) + "," + man(4) + "," +
+              placed("Props/Crate", "Crate", 1, 8, R"("scale": [0.5, 3, 1])"));
+    Enemy2* gunman = at<Enemy2>("Gunman");
+    // The next frame draws what fresh rays meet now: its watch comes before its physics step.
+    auto drawsWhatFreshRaysMeet = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            SCOPED_TRACE(i);
+            const glm::vec3 muzzle = gunman->shootAnchor->transform().position();
+            const glm::vec3 behind = Gunman::sightEnd(muzzle, {-1, 0, 0});
+            const glm::vec3 ahead = Gunman::sightEnd(muzzle, {1, 0, 0});
+            steps(1);
+            ASSERT_EQ(gunman->sight->positionCount(), 2);
+            EXPECT_EQ(gunman->sight->getPosition(0), behind);
+            EXPECT_EQ(gunman->sight->getPosition(1), ahead);
+        }
+    };
+    steps(1);
+    EXPECT_NEAR(gunman->sight->getPosition(1).x, 1.8f, 1e-3f) << "the wall's near face";
+    // The crate falls in front of the wall and settles there.
+    drawsWhatFreshRaysMeet(100);
+    EXPECT_LT(gunman->sight->getPosition(1).x, 1.5f) << "the crate stops the watch";
+
+    // The wall slid away by the game changes nothing while the crate still blocks...
+    GameObject::find("Blocker")->transform().setPosition({2.0f, 20.0f, 0.0f});
+    drawsWhatFreshRaysMeet(5);
+    EXPECT_FALSE(at<Man>("Man")->isDead());
+    // ...and the crate slid away shows the man.
+    GameObject::find("Crate")->transform().setPosition({-6.0f, 1.5f, 0.0f});
+    steps(2);
+    EXPECT_TRUE(at<Man>("Man")->isDead());
+    EXPECT_TRUE(gunman->shooted);
+}
+
 TEST_F(EnemyTest, AFrozenGunmanNeverFiresWhenTheManComesIntoView) {
     loadScene(placed("Enemy/Enemy1", "Gunman", 0, 0) + "," +
               placed("Props/Wall", "Blocker", 2, 1.5f) + "," + man(4));
