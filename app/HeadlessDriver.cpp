@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ticks.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screen.h"
@@ -57,7 +58,11 @@ int HeadlessDriver::run() {
         std::cerr << "glintmoor: " << *bad << "\n";
         return 2;
     }
-    const float frameTime = 1.0f / static_cast<float>(settings.getInt("headless.fps", 60));
+    const int fps = settings.getInt("headless.fps", 60);
+    const float frameTime = 1.0f / static_cast<float>(fps);
+    // Exact for every rate that divides a second's ticks (60, 50, 120, 30...); others round once,
+    // here, not every frame.
+    const std::int64_t frameTicks = Ticks::fromSeconds(1.0 / static_cast<double>(fps));
     // A fixed start keeps the days and seconds the game stores the same from run to run; a
     // recording starts where the player's clock stood.
     if (options_.recordedClock) {
@@ -120,8 +125,8 @@ int HeadlessDriver::run() {
                 exitCode = 1;
                 break;
             }
-            Clock::advanceVirtual(frameTime);
-            engine.tick(frameTime);
+            Clock::advanceVirtualTicks(frameTicks);
+            engine.tickFor(frameTicks);
             // Requests on the wire are waited for in wall time, so a real server's answer lands
             // in the frame after the request however long it took (up to its own limit).
             if (WebClient* web = engine.findService<WebClient>()) {

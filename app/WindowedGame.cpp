@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ticks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
@@ -62,6 +63,7 @@ int WindowedGame::run(std::optional<TouchScript> replay) {
     // clock, so the same touches meet the same game.
     const bool fixedSteps = !options_.record.empty() || replay.has_value();
     const float fixedStep = 1.0f / static_cast<float>(kDefaultFrameRate);
+    const std::int64_t fixedTicks = Ticks::kPerSecond / kDefaultFrameRate;
     if (!options_.seedGiven) {
         options_.seed = std::random_device{}();
         options_.seedGiven = true;
@@ -165,7 +167,8 @@ int WindowedGame::run(std::optional<TouchScript> replay) {
         // the display's refresh (vsync) or for the frame rate the game asked for.
         double last = Clock::wallMonotonicSeconds();
         double due = last;
-        float delta = 1.0f / static_cast<float>(kDefaultFrameRate);
+        float delta = fixedStep;
+        std::int64_t deltaTicks = fixedTicks;
         int quickFrames = 0;
         for (int frame = 0; exitCode == 0 && (options_.frames < 0 || frame < options_.frames);
              ++frame) {
@@ -185,10 +188,10 @@ int WindowedGame::run(std::optional<TouchScript> replay) {
                 recorder->captureInput(lineFrame);
             }
             if (fixedSteps) {
-                delta = fixedStep;
-                Clock::advanceVirtual(fixedStep);
+                deltaTicks = fixedTicks;
+                Clock::advanceVirtualTicks(fixedTicks);
             }
-            engine.tick(delta);
+            engine.tickFor(deltaTicks);
             if (recorder) {
                 recorder->afterFrame();
             }
@@ -215,6 +218,9 @@ int WindowedGame::run(std::optional<TouchScript> replay) {
             }
             const double now = Clock::wallMonotonicSeconds();
             delta = static_cast<float>(now - last);
+            // The difference of the two readings' tick counts, so the rounding of one frame is
+            // taken back by the next instead of adding up over a session.
+            deltaTicks = Ticks::fromSeconds(now) - Ticks::fromSeconds(last);
             last = now;
             if (window.vsync()) {
                 // A second of frames far shorter than a refresh: the swap does not wait.

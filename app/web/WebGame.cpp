@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ticks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
@@ -77,6 +78,7 @@ bool WebGame::start() {
     fixedSteps_ = page_.testMode;
     const int fps = settings.getInt("headless.fps", 60);
     frameTime_ = 1.0f / static_cast<float>(fps > 0 ? fps : 60);
+    frameTicks_ = Ticks::fromSeconds(1.0 / static_cast<double>(fps > 0 ? fps : 60));
     if (fixedSteps_) {
         // The driver's clock, so a level run here meets the days and seconds it meets there.
         Clock::useVirtual(static_cast<double>(settings.getInt("headless.clockStartUtc", 0)),
@@ -166,8 +168,8 @@ bool WebGame::step() {
         end(true);
         return false;
     }
-    Clock::advanceVirtual(frameTime_);
-    engine_->tick(frameTime_);
+    Clock::advanceVirtualTicks(frameTicks_);
+    engine_->tickFor(frameTicks_);
     if (Application::quitRequested() ||
         (frames_ >= 0 && lineFrame_ >= static_cast<std::uint64_t>(frames_))) {
         end(false);
@@ -208,10 +210,11 @@ bool WebGame::frame() {
     }
     if (!fixedSteps_) {
         const double now = Clock::wallMonotonicSeconds();
-        const auto delta = static_cast<float>(now - last_);
+        // The difference of the two readings' tick counts, so no frame's rounding adds up.
+        const std::int64_t delta = Ticks::fromSeconds(now) - Ticks::fromSeconds(last_);
         last_ = now;
         lineFrame_ = engine_->frameCount() + 1;
-        engine_->tick(delta);
+        engine_->tickFor(delta);
         if (Application::quitRequested()) {
             end(false);
             return false;

@@ -10,6 +10,7 @@
 
 #include "app/PageOptions.h"
 #include "app/TouchScript.h"
+#include "engine/core/Ticks.h"
 
 namespace glintmoor {
 
@@ -52,6 +53,7 @@ private:
     std::optional<TouchScript> script_;
     bool fixedSteps_ = false;
     float frameTime_ = 1.0f / 60.0f;
+    std::int64_t frameTicks_ = Ticks::kPerSecond / 60;
     int frames_ = -1;
     std::uint64_t afterEnd_ = 0;
     std::uint64_t idleFrames_ = 0;

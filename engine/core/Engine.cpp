@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -16,8 +17,11 @@ Engine* gCurrent = nullptr;
 
 // Enough steps to cover the longest frame at normal speed, so physics never falls behind game
 // time (and the timers that run on it) unless the game runs faster than normal.
-constexpr int kMaxStepsPerFrame =
-    static_cast<int>(Engine::kMaxDeltaTime / Engine::kFixedDeltaTime) + 1;
+constexpr std::int64_t kMaxStepsPerFrame = Engine::kMaxDeltaTicks / Engine::kFixedStepTicks + 1;
+
+// Past this a time scale is no longer a speed but a fault; the frame is cut to it rather than
+// overflow the count.
+constexpr double kMaxScaledTicks = 1e15;
 
 }  // namespace
 
@@ -67,7 +71,9 @@ Engine* Engine::currentOrNull() {
 //      just before they enter the physics step;
 //   4. physics steps at a fixed 0.02 s of game time (none while the time scale is 0), each a
 //      fixedUpdate pass followed by Hook::PhysicsStep: [Physics 10] steps the world and delivers
-//      the contact and trigger callbacks;
+//      the contact and trigger callbacks. Game time and the step's due time are whole tick
+//      counts (Ticks.h), so a step falls due exactly when a step's worth of frames has passed;
+//      what is left over is the share of a step drawing blends bodies by (fixedStepFraction);
 //   5. lateUpdate;
 //   6. destruction of everything destroyed during the frame;
 //   7. a scene load requested during the frame;
@@ -76,12 +82,23 @@ Engine* Engine::currentOrNull() {
 //   9. the saved game commits the frame's writes, all in one transaction (one sync, not one a
 //      setter), and retries what the disk refused earlier.
 void Engine::tick(float realDelta) {
+    tickFor(Ticks::fromSeconds(realDelta));
+}
+
+void Engine::tickFor(std::int64_t realTicks) {
     KeyValueStore::beginFrame();
     ++frameCount_;
-    unscaledDeltaTime_ = std::max(0.0f, realDelta);
-    realtime_ += unscaledDeltaTime_;
-    deltaTime_ = std::min(unscaledDeltaTime_, kMaxDeltaTime) * timeScale_;
-    time_ += deltaTime_;
+    realTicks = std::max<std::int64_t>(0, realTicks);
+    realTicks_ += realTicks;
+    double scaled =
+        static_cast<double>(std::min(realTicks, kMaxDeltaTicks)) * static_cast<double>(timeScale_) +
+        scaledRemainder_;
+    scaled = std::min(scaled, kMaxScaledTicks);
+    const auto gameTicks = static_cast<std::int64_t>(std::floor(scaled));
+    scaledRemainder_ = scaled - static_cast<double>(gameTicks);
+    timeTicks_ += gameTicks;
+    unscaledDeltaTime_ = static_cast<float>(Ticks::toSeconds(realTicks));
+    deltaTime_ = static_cast<float>(Ticks::toSeconds(gameTicks));
 
     runHooks(Hook::Input, unscaledDeltaTime_);
 
@@ -93,21 +110,20 @@ void Engine::tick(float realDelta) {
     runPass(FrameHook::Update, &Component::update);
     runHooks(Hook::Update, deltaTime_);
 
-    fixedAccumulator_ += deltaTime_;
-    // Accumulated error must not add a phantom step, so compare with a small tolerance.
-    auto stepDue = [this] { return fixedAccumulator_ >= kFixedDeltaTime - 1e-5f; };
-    int steps = 0;
-    while (stepDue() && steps < kMaxStepsPerFrame) {
+    fixedAccumulatorTicks_ += gameTicks;
+    std::int64_t steps = 0;
+    while (fixedAccumulatorTicks_ >= kFixedStepTicks && steps < kMaxStepsPerFrame) {
         inFixedStep_ = true;
         runPass(FrameHook::FixedUpdate, &Component::fixedUpdate);
         runHooks(Hook::PhysicsStep, kFixedDeltaTime);
         inFixedStep_ = false;
-        fixedAccumulator_ -= kFixedDeltaTime;
+        fixedAccumulatorTicks_ -= kFixedStepTicks;
+        ++fixedStepCount_;
         ++steps;
     }
-    if (stepDue()) {
+    if (fixedAccumulatorTicks_ >= kFixedStepTicks) {
         // Only a faster than normal game gets here: drop the backlog rather than let it grow.
-        fixedAccumulator_ = 0.0f;
+        fixedAccumulatorTicks_ = 0;
     }
 
     runPass(FrameHook::LateUpdate, &Component::lateUpdate);
@@ -136,8 +152,9 @@ void Engine::runPass(FrameHook hook, void (Component::*function)()) {
 }
 
 void Engine::runFrames(int frames, float realDelta) {
+    const std::int64_t ticks = Ticks::fromSeconds(realDelta);
     for (int i = 0; i < frames; ++i) {
-        tick(realDelta);
+        tickFor(ticks);
     }
 }
 
@@ -191,8 +208,9 @@ std::size_t Engine::frameListSize(FrameHook hook) const {
 }
 
 void Engine::setTimeScale(float scale) {
-    if (!(scale >= 0.0f)) {
-        Log::error("time scale must not be negative; keeping " + std::to_string(timeScale_));
+    if (!(scale >= 0.0f) || std::isinf(scale)) {
+        Log::error("time scale must be a finite number from 0, not " + std::to_string(scale) +
+                   "; keeping " + std::to_string(timeScale_));
         return;
     }
     timeScale_ = scale;

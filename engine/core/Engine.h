@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Ticks.h"
 #include "engine/core/TimerService.h"
 
 namespace glintmoor {
@@ -28,8 +29,9 @@ class Transform;
 class Engine {
 public:
     static constexpr float kFixedDeltaTime = 0.02f;
+    static constexpr std::int64_t kFixedStepTicks = Ticks::kPerSecond / 50;
     // A long hitch (a debugger stop, a phone call) is not replayed as one huge step.
-    static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
+    static constexpr std::int64_t kMaxDeltaTicks = Ticks::kPerSecond / 3;
 
     // The phases of the frame that engine systems hook into.
     enum class Hook { Input, Update, PhysicsStep, Render };
@@ -52,7 +54,11 @@ public:
     static Engine& current();
     static Engine* currentOrNull();
 
+    // One frame after `realDelta` seconds of real time, taken as the nearest whole tick count.
     void tick(float realDelta);
+    // One frame after `realTicks` ticks of real time: what drivers with a fixed frame call, so
+    // that nothing is rounded at all.
+    void tickFor(std::int64_t realTicks);
     void runFrames(int frames, float realDelta = 1.0f / 60.0f);
 
     TimerService& timers() { return timers_; }
@@ -91,10 +97,22 @@ public:
     // How many components the per-frame list of `hook` holds (destroyed ones until the frame ends).
     std::size_t frameListSize(FrameHook hook) const;
 
-    float time() const { return time_; }
+    // Seconds are derived from the tick counts each time, so they never drift from them.
+    float time() const { return static_cast<float>(Ticks::toSeconds(timeTicks_)); }
     float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    float realtimeSinceStartup() const { return realtime_; }
+    float realtimeSinceStartup() const { return static_cast<float>(Ticks::toSeconds(realTicks_)); }
+    // Game time (following the time scale) and real time since the engine began, in ticks.
+    std::int64_t timeTicks() const { return timeTicks_; }
+    std::int64_t realtimeTicks() const { return realTicks_; }
+    // Physics steps run since the engine began.
+    std::uint64_t fixedStepCount() const { return fixedStepCount_; }
+    // How far game time has gone past the last physics step, as a share of a step, from 0 up to
+    // (not including) 1: what drawing blends a body's last two step poses by.
+    float fixedStepFraction() const {
+        return static_cast<float>(static_cast<double>(fixedAccumulatorTicks_) /
+                                  static_cast<double>(kFixedStepTicks));
+    }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale);
     std::uint64_t frameCount() const { return frameCount_; }
@@ -178,12 +196,17 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     std::size_t nextHookId_ = 1;
 
-    float time_ = 0.0f;
+    std::int64_t timeTicks_ = 0;
+    std::int64_t realTicks_ = 0;
+    std::int64_t fixedAccumulatorTicks_ = 0;
+    // The part of a tick that a time scale other than 0 or 1 left over, carried to the next frame
+    // so slowed time loses nothing either.
+    double scaledRemainder_ = 0.0;
+    std::uint64_t fixedStepCount_ = 0;
+    // The frame's steps in seconds, derived from its tick counts.
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
-    float realtime_ = 0.0f;
     float timeScale_ = 1.0f;
-    float fixedAccumulator_ = 0.0f;
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
 };

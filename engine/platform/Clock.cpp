@@ -3,13 +3,17 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/core/Ticks.h"
+
 namespace glintmoor {
 namespace {
 
+// Counts the ticks it was moved by and derives its seconds from them, so a run of hours at a
+// fixed frame stands exactly where the frames say.
 struct VirtualClock {
     bool active = false;
-    double utc = 0.0;
-    double monotonic = 0.0;
+    double startUtc = 0.0;
+    std::int64_t ticks = 0;
     std::int64_t offset = 0;
 };
 
@@ -22,7 +26,7 @@ VirtualClock& virtualClock() {
 
 double Clock::nowUtcSeconds() {
     if (virtualClock().active) {
-        return virtualClock().utc;
+        return virtualClock().startUtc + Ticks::toSeconds(virtualClock().ticks);
     }
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration<double>(now).count();
@@ -45,7 +49,7 @@ double Clock::nowLocalSeconds() {
 
 double Clock::monotonicSeconds() {
     if (virtualClock().active) {
-        return virtualClock().monotonic;
+        return Ticks::toSeconds(virtualClock().ticks);
     }
     auto now = std::chrono::steady_clock::now().time_since_epoch();
     return std::chrono::duration<double>(now).count();
@@ -59,15 +63,17 @@ double Clock::wallMonotonicSeconds() {
 void Clock::useVirtual(double startUtcSeconds, std::int64_t offsetSeconds) {
     VirtualClock& c = virtualClock();
     c.active = true;
-    c.utc = startUtcSeconds;
+    c.startUtc = startUtcSeconds;
     c.offset = offsetSeconds;
-    c.monotonic = 0.0;
+    c.ticks = 0;
 }
 
 void Clock::advanceVirtual(double seconds) {
-    VirtualClock& c = virtualClock();
-    c.utc += seconds;
-    c.monotonic += seconds;
+    advanceVirtualTicks(Ticks::fromSeconds(seconds));
+}
+
+void Clock::advanceVirtualTicks(std::int64_t ticks) {
+    virtualClock().ticks += ticks;
 }
 
 void Clock::useSystem() {

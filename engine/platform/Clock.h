@@ -21,7 +21,10 @@ public:
     static double wallMonotonicSeconds();
 
     static void useVirtual(double startUtcSeconds, std::int64_t utcOffsetSeconds);
+    // Moves the virtual clock on by the nearest whole tick count (Ticks.h); drivers with a fixed
+    // frame pass the frame's ticks, which are exact.
     static void advanceVirtual(double seconds);
+    static void advanceVirtualTicks(std::int64_t ticks);
     static void useSystem();
     static bool isVirtual();
 };

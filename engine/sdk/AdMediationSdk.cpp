@@ -47,7 +47,13 @@ void AdMediationSdk::setInitializedHandler(std::function<void()> handler) {
 }
 
 double AdMediationSdk::now() const {
-    return Engine::current().realtimeSinceStartup();
+    // In double from the tick count: the float seconds lose a frame's worth within hours.
+    return Ticks::toSeconds(Engine::current().realtimeTicks());
+}
+
+double AdMediationSdk::after(float seconds) const {
+    // On the tick grid, like now(), so a delay of whole frames ends on its frame, not one late.
+    return Ticks::toSeconds(Engine::current().realtimeTicks() + Ticks::fromSeconds(seconds));
 }
 
 void AdMediationSdk::initialize() {
@@ -59,7 +65,7 @@ void AdMediationSdk::initialize() {
         Log::error("ads sdk: initialised without an SDK key");
     }
     initializeCalled_ = true;
-    initDoneAt_ = now() + behaviour_.initSeconds;
+    initDoneAt_ = after(behaviour_.initSeconds);
 }
 
 void AdMediationSdk::loadInterstitial(const std::string& adUnitId) {
@@ -103,7 +109,7 @@ void AdMediationSdk::load(Format format, const std::string& adUnitId) {
     }
     ++stats_.loads;
     unit.state = UnitState::Loading;
-    unit.loadDoneAt = now() + behaviour_.loadSeconds;
+    unit.loadDoneAt = after(behaviour_.loadSeconds);
     std::uniform_real_distribution<float> draw(0.0f, 1.0f);
     unit.fills = initialized_ && draw(random_) < behaviour_.fillRate;
     if (!initializeCalled_) {
@@ -157,7 +163,7 @@ void AdMediationSdk::show(Format format, const std::string& adUnitId) {
         return;
     }
     Current c;
-    c.showing = {format, adUnitId, now(), now() + behaviour_.watchSeconds};
+    c.showing = {format, adUnitId, now(), after(behaviour_.watchSeconds)};
     c.outcome = outcome;
     current_ = c;
     showing_ = c.showing;

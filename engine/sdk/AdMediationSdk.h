@@ -168,6 +168,8 @@ private:
     };
 
     double now() const;
+    // The time `seconds` from now.
+    double after(float seconds) const;
     void load(Format format, const std::string& adUnitId);
     bool isReady(const std::string& adUnitId) const;
     void show(Format format, const std::string& adUnitId);
