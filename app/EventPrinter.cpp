@@ -91,19 +91,17 @@ void EventPrinter::attach(Engine& engine) {
             }
             emit(event, std::move(fields));
         });
-    DialogController::onAnyDialogShown().add(
-        funsig<Dialog*, DialogShow>::fromLambda(this, [this](Dialog* dialog, DialogShow option) {
-            emit("dialogShown", {{"type", DialogTypeName(dialog->dialogType)},
-                                 {"option", DialogShowName(option)}});
-        }));
+    DialogController::onAnyDialogShown().add(this, [this](Dialog* dialog, DialogShow option) {
+        emit("dialogShown",
+             {{"type", DialogTypeName(dialog->dialogType)}, {"option", DialogShowName(option)}});
+    });
 }
 
 void EventPrinter::detach() {
     if (engine_ == nullptr) {
         return;
     }
-    DialogController::onAnyDialogShown().remove(
-        funsig<Dialog*, DialogShow>::fromLambda(this, [](Dialog*, DialogShow) {}));
+    DialogController::onAnyDialogShown().removeOwner(this);
     if (auto* analytics = engine_->findService<AnalyticsLog>()) {
         analytics->removeListener(analyticsListener_);
     }

@@ -40,7 +40,10 @@ Engine::~Engine() {
     while (!services_.empty()) {
         services_.pop_back();
     }
-    hooks_.clear();
+    for (auto& phase : hooks_) {
+        phase.clear();
+    }
+    hookEntries_.clear();
     MainThreadDispatcher::instance().clear();
     gCurrent = nullptr;
 }
@@ -159,48 +162,39 @@ void Engine::runFrames(int frames, float realDelta) {
 }
 
 std::size_t Engine::addHook(HookPlace place, HookFunction function) {
-    std::size_t id = nextHookId_++;
+    auto phase = static_cast<std::size_t>(place.phase);
+    assert(phase < kHookPhases && "a hook outside the frame's phases");
     // After every hook of the same place, so hooks sharing one keep the order they were added in.
-    auto before = [](const HookPlace& p, const HookEntry& e) {
-        return p.phase != e.place.phase ? p.phase < e.place.phase : p.order < e.place.order;
-    };
-    auto at = std::upper_bound(hooks_.begin(), hooks_.end(), place, before);
-    hooks_.insert(at, {id, place, std::move(function)});
+    std::size_t listenerId = hooks_[phase].addRanked(place.order, std::move(function));
+    std::size_t id = nextHookId_++;
+    hookEntries_.push_back({id, place.phase, listenerId, place.name});
     return id;
 }
 
 void Engine::removeHook(std::size_t id) {
-    std::erase_if(hooks_, [id](const HookEntry& e) { return e.id == id; });
+    auto it = std::find_if(hookEntries_.begin(), hookEntries_.end(),
+                           [id](const HookEntry& e) { return e.id == id; });
+    if (it != hookEntries_.end()) {
+        hooks_[static_cast<std::size_t>(it->phase)].remove(it->listenerId);
+        hookEntries_.erase(it);
+    }
 }
 
 std::vector<std::string> Engine::hookNames(Hook phase) const {
     std::vector<std::string> names;
-    for (const auto& e : hooks_) {
-        if (e.place.phase == phase) {
-            names.emplace_back(e.place.name);
-        }
+    for (std::size_t listenerId : hooks_[static_cast<std::size_t>(phase)].ids()) {
+        auto it = std::find_if(hookEntries_.begin(), hookEntries_.end(), [&](const HookEntry& e) {
+            return e.phase == phase && e.listenerId == listenerId;
+        });
+        names.emplace_back(it->name);
     }
     return names;
 }
 
 void Engine::runHooks(Hook hook, float delta) {
-    // The ids first: a hook added during the phase waits for the next one, and a hook removed
-    // by an earlier one (its service gone) is not called. Each call runs on a copy, so a hook
-    // may remove itself.
-    std::vector<std::size_t> ids;
-    for (const auto& e : hooks_) {
-        if (e.place.phase == hook) {
-            ids.push_back(e.id);
-        }
-    }
-    for (std::size_t id : ids) {
-        auto it = std::find_if(hooks_.begin(), hooks_.end(),
-                               [id](const HookEntry& e) { return e.id == id; });
-        if (it != hooks_.end()) {
-            HookFunction function = it->function;
-            function(delta);
-        }
-    }
+    // A hook added during the phase waits for the next one, and a hook removed by an earlier one
+    // (its service gone) is not called.
+    hooks_[static_cast<std::size_t>(hook)].notify(delta);
 }
 
 std::size_t Engine::frameListSize(FrameHook hook) const {

@@ -12,6 +12,7 @@
 
 #include "engine/core/EngineService.h"
 #include "engine/core/FrameHook.h"
+#include "engine/core/ListenerList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -183,13 +184,16 @@ private:
     RoutineScheduler routines_;
     SceneManager scenes_;
 
+    static constexpr std::size_t kHookPhases = 4;
+    // One list per phase, ranked by the places' order.
+    std::array<ListenerList<float>, kHookPhases> hooks_;
     struct HookEntry {
         std::size_t id;
-        HookPlace place;
-        HookFunction function;
+        Hook phase;
+        std::size_t listenerId;  // in hooks_[phase]
+        const char* name;
     };
-    // Kept sorted by phase, then order.
-    std::vector<HookEntry> hooks_;
+    std::vector<HookEntry> hookEntries_;
     // One list per per-frame hook: the components whose class overrides it, in creation order.
     // Teardown leaves a null that compaction sweeps at the end of the frame, as in components_.
     std::array<std::vector<Component*>, kFrameHookCount> frameLists_;

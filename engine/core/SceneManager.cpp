@@ -44,13 +44,7 @@ bool SceneManager::loadSceneNow(const std::string& name) {
         build();
     }
     ++loads_;
-    std::vector<SceneLoadedListener> listeners;
-    for (const auto& entry : listeners_) {
-        listeners.push_back(entry.second);
-    }
-    for (auto& listener : listeners) {
-        listener(name);
-    }
+    listeners_.notify(name);
     return true;
 }
 
@@ -60,13 +54,11 @@ void SceneManager::dontDestroyOnLoad(GameObject& object) {
 }
 
 std::size_t SceneManager::addSceneLoadedListener(SceneLoadedListener listener) {
-    std::size_t id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
+    return listeners_.add(std::move(listener));
 }
 
 void SceneManager::removeSceneLoadedListener(std::size_t id) {
-    std::erase_if(listeners_, [id](const auto& e) { return e.first == id; });
+    listeners_.remove(id);
 }
 
 }  // namespace glintmoor

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "engine/core/Scene.h"
 
 namespace glintmoor {
@@ -52,9 +53,8 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::string pending_;
     ScenePreparer preparer_;
-    std::size_t nextListenerId_ = 1;
     std::uint64_t loads_ = 0;
-    std::vector<std::pair<std::size_t, SceneLoadedListener>> listeners_;
+    ListenerList<const std::string&> listeners_;
 };
 
 }  // namespace glintmoor

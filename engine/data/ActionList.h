@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ListenerList.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Ref.h"
 
@@ -26,19 +27,16 @@ public:
         std::function<void(Component&, const PointerEvent&)> touch;
     };
 
+    // Code listeners, after the content's bindings.
     std::size_t addListener(std::function<void()> listener) {
-        std::size_t id = nextId_++;
-        listeners_.emplace_back(id, std::move(listener));
-        return id;
+        return listeners_.add(std::move(listener));
     }
-    void removeListener(std::size_t id) {
-        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-    }
+    void removeListener(std::size_t id) { listeners_.remove(id); }
     void removeAllListeners() { listeners_.clear(); }
     void addBinding(Binding binding) { bindings_.push_back(std::move(binding)); }
     std::size_t bindingCount() const { return bindings_.size(); }
 
-    // Content bindings first, then code listeners, each on a copy so a call may change the list.
+    // Content bindings first, on a copy so a call may change them, then code listeners.
     // An operation that takes a touch is called only with one.
     void invoke() const { run(nullptr); }
     // The same for a touch: operations that take it get it.
@@ -60,15 +58,12 @@ private:
                 b.call(*c);
             }
         }
-        auto listeners = listeners_;
-        for (auto& [id, listener] : listeners) {
-            listener();
-        }
+        listeners_.notify();
     }
 
     std::vector<Binding> bindings_;
-    std::vector<std::pair<std::size_t, std::function<void()>>> listeners_;
-    std::size_t nextId_ = 1;
+    // Mutable: invoking a list is not changing it, yet the walk prunes listeners of dead owners.
+    mutable ListenerList<> listeners_;
 };
 
 }  // namespace glintmoor

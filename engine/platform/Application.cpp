@@ -1,8 +1,8 @@
 #include "engine/platform/Application.h"
 
 #include <utility>
-#include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "engine/platform/Settings.h"
 
 namespace glintmoor {
@@ -12,8 +12,7 @@ int gTargetFrameRate = -1;
 bool gMultiTouch = true;
 bool gFocused = true;
 bool gQuit = false;
-std::size_t gNextListener = 1;
-std::vector<std::pair<std::size_t, std::function<void(bool)>>> gFocusListeners;
+ListenerList<bool> gFocusListeners;
 
 }  // namespace
 
@@ -50,20 +49,15 @@ void Application::setFocus(bool focused) {
         return;
     }
     gFocused = focused;
-    // A listener may remove itself while it is told.
-    auto listeners = gFocusListeners;
-    for (auto& [id, listener] : listeners) {
-        listener(focused);
-    }
+    gFocusListeners.notify(focused);
 }
 
 std::size_t Application::addFocusListener(std::function<void(bool focused)> listener) {
-    gFocusListeners.emplace_back(gNextListener, std::move(listener));
-    return gNextListener++;
+    return gFocusListeners.add(std::move(listener));
 }
 
 void Application::removeFocusListener(std::size_t id) {
-    std::erase_if(gFocusListeners, [id](const auto& entry) { return entry.first == id; });
+    gFocusListeners.remove(id);
 }
 
 void Application::quit() {

@@ -896,30 +896,15 @@ void KeyValueStore::deleteAll() {
 }
 
 std::size_t KeyValueStore::addWriteListener(WriteListener listener) {
-    std::size_t id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
+    return listeners_.add(std::move(listener));
 }
 
 void KeyValueStore::removeWriteListener(std::size_t id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    listeners_.remove(id);
 }
 
 void KeyValueStore::notify(const std::string& key, WriteState state) {
-    // Listeners may add or remove listeners while being called: those added now wait for the
-    // next write, and one removed by an earlier listener is not called.
-    std::vector<std::size_t> ids;
-    for (const auto& entry : listeners_) {
-        ids.push_back(entry.first);
-    }
-    for (std::size_t id : ids) {
-        auto found = std::find_if(listeners_.begin(), listeners_.end(),
-                                  [id](const auto& entry) { return entry.first == id; });
-        if (found != listeners_.end()) {
-            WriteListener listener = found->second;
-            listener(key, state);
-        }
-    }
+    listeners_.notify(key, state);
 }
 
 std::map<std::string, KeyValueStore::Value> KeyValueStore::entries() const {

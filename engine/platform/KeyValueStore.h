@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -178,8 +180,7 @@ private:
     ino_t fileInode_ = 0;
     // Its log, once a commit has made one: closing after a deletion may remove only this one.
     ino_t walInode_ = 0;
-    std::size_t nextListenerId_ = 1;
-    std::vector<std::pair<std::size_t, WriteListener>> listeners_;
+    ListenerList<const std::string&, WriteState> listeners_;
     std::map<std::string, Unsaved> unsaved_;
     // A deleteAll not yet committed: every key not in unsaved_ reads as absent.
     bool clearedAll_ = false;

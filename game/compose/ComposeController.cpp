@@ -111,7 +111,7 @@ void ComposeController::checkSourceDialog() {
         introduction->handSource = *fresh;
     }
     // The row comes once the introduction has closed.
-    dialog->onDialogCompleteClosed.add(funsig<>::bind(this, &ComposeController::showSource));
+    dialog->onDialogCompleteClosed.add(this, [this] { showSource(); });
     DialogController::instance()->ShowDialog(dialog, DialogShow::OVER_CURRENT);
 }
 
@@ -148,8 +148,8 @@ void ComposeController::showSource() {
         object->transform().setPosition(position);
         slot->initPos = position;
         slot->showNewFlag = !listed(shown, name);
-        slot->onSelected = funsig<SourceUI*>::bind(this, &ComposeController::onSourceSelected);
-        slot->onCanceled = funsig<SourceUI*>::bind(this, &ComposeController::onSoucreCanceled);
+        slot->onSelected = [this](SourceUI* picked) { onSourceSelected(picked); };
+        slot->onCanceled = [this](SourceUI* putBack) { onSoucreCanceled(putBack); };
         if (forced && source != forced->mainSource && source != forced->secondSource) {
             slot->setForbidden();
         }

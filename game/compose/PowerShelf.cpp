@@ -22,16 +22,12 @@ bool PowerShelf::met(const std::string& handType) {
     return handType == HandTypeName(HandType::ICE) || PrefManager::isHandDescShowed(handType);
 }
 
-funsig<> PowerShelf::listener() {
-    return funsig<>::bind(this, &PowerShelf::refresh);
-}
-
 void PowerShelf::awake() {
-    LocalizationManager::Instance().onLanguageChanged.add(listener());
+    LocalizationManager::Instance().onLanguageChanged.add(this, [this] { refresh(); });
 }
 
 void PowerShelf::onDestroy() {
-    LocalizationManager::Instance().onLanguageChanged.remove(listener());
+    LocalizationManager::Instance().onLanguageChanged.removeOwner(this);
 }
 
 void PowerShelf::start() {

@@ -5,7 +5,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/funsig.h"
 
 namespace glintmoor {
 
@@ -32,9 +31,6 @@ public:
     // Whether the player has met `handType`: the ice hand from the start, the others once
     // their introduction has been shown.
     static bool met(const std::string& handType);
-
-private:
-    funsig<> listener();
 };
 
 }  // namespace glintmoor

@@ -47,13 +47,6 @@ void report(const std::string& appEvent, const std::string& designEvent, Status 
                                         PrefManager::getTotalLevelPassed(), 1)));
 }
 
-funsig<std::string> rewardListener(GameController* self) {
-    return funsig<std::string>::bind(self, &GameController::onRewardVideo);
-}
-funsig<Hand*> selectListener(GameController* self) {
-    return funsig<Hand*>::bind(self, &GameController::onHandSelect);
-}
-
 }  // namespace
 
 int& GameController::totalBonusCoinCount() {
@@ -68,16 +61,17 @@ GameController* GameController::current() {
 void GameController::awake() {
     GameSession::current().setLive(this);
     BaseController::awake();
-    AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
-    MessageManager::instance().Subscribe(MessageManager::Event::HAND_SELECT, selectListener(this));
+    AdsManager::Instance().onRewardVideoComplete.add(
+        this, [this](const std::string& videoFrom) { onRewardVideo(videoFrom); });
+    MessageManager::instance().Subscribe(MessageManager::HAND_SELECT, this,
+                                         [this](Hand* picked) { onHandSelect(picked); });
 }
 
 void GameController::onDestroy() {
     if (AdsManager* ads = AdsManager::existing()) {
-        ads->onRewardVideoComplete.remove(rewardListener(this));
+        ads->onRewardVideoComplete.removeOwner(this);
     }
-    MessageManager::instance().Unsubscribe(MessageManager::Event::HAND_SELECT,
-                                           selectListener(this));
+    MessageManager::instance().Unsubscribe(MessageManager::HAND_SELECT, this);
     GameSession::clearLive(this);
 }
 

@@ -2,20 +2,21 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
-#include <utility>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "game/core/funsig.h"
 
 namespace glintmoor {
 
-// The process-wide event bus: components react to changes made elsewhere (coins, brushes, the
+class Hand;
+
+// The session's event bus: components react to changes made elsewhere (coins, brushes, the
 // sound switches, the hand picked in a two-hand level) without holding references to each other.
-// Main thread only; it takes no lock and callbacks run on the publisher's stack.
+// An event is named by its message (MessageManager::COIN_UPDATE, ::HAND_SELECT...), which carries
+// the arguments its listeners take, so a listener or a publish with the wrong ones does not
+// compile. Main thread only; it takes no lock and callbacks run on the publisher's stack.
 class MessageManager {
 public:
     enum class Event : int32_t {
@@ -31,16 +32,28 @@ public:
     enum class Result {
         Ok,
         NoListeners,  // not a fault: an event nobody listens to is simply lost
-        InvalidCast,  // the publish does not match the signature of every listener of the event
-        OutOfRange,
         Disposed,
     };
 
-    template <class R>
-    struct Returned {
-        Result result = Result::Ok;
-        std::optional<R> value;  // the last callback's result; set exactly when result is Ok
+    // An event and the arguments of its listeners. Only the bus makes them, one per event, so a
+    // slot's listeners always share one signature.
+    template <class... Args>
+    class Message {
+    public:
+        Event event() const { return event_; }
+
+    private:
+        friend class MessageManager;
+        constexpr explicit Message(Event event) : event_(event) {}
+        Event event_;
     };
+
+    static const Message<> MUSIC_STATUS_CHANGE;
+    static const Message<> SOUND_STATUS_CHANGE;
+    static const Message<> COIN_UPDATE;
+    static const Message<> BRUSH_UNLOCKED;
+    static const Message<> BRUSH_CHANGE;
+    static const Message<Hand*> HAND_SELECT;
 
     // The session's.
     static MessageManager& instance();
@@ -49,59 +62,44 @@ public:
     MessageManager(const MessageManager&) = delete;
     MessageManager& operator=(const MessageManager&) = delete;
 
-    // Adds to the end of the event's list; a null listener is ignored, and a listener subscribed
-    // twice runs twice.
-    template <class... A>
-    Result Subscribe(Event signal, funsig<A...> listener) {
-        return subscribeErased(signal, wrap(std::move(listener)));
-    }
-
-    // Removes every occurrence of an equal listener of the same signature.
-    template <class... A>
-    Result Unsubscribe(Event signal, const funsig<A...>& listener) {
-        return unsubscribeErased(signal, typeid(funsig<A...>), listener.identity());
-    }
-
-    template <class R, class... A>
-    Result SubscribeRet(Event signal, funsigret<R, A...> listener) {
-        return subscribeErased(signal, wrap(std::move(listener)));
-    }
-
-    template <class R, class... A>
-    Result UnsubscribeRet(Event signal, const funsigret<R, A...>& listener) {
-        return unsubscribeErased(signal, typeid(funsigret<R, A...>), listener.identity());
-    }
-
-    // Runs every listener in subscription order with the same arguments. The argument types are
-    // matched exactly: publish a Hand* as a Hand*, not as a pointer to a subclass. On any failure
-    // no listener runs.
-    template <class... A>
-    Result Publish(Event signal, A... args) {
-        std::shared_ptr<const Listeners> listeners;
-        Result result = snapshot(signal, typeid(funsig<A...>), "Publish", listeners);
-        if (result != Result::Ok) {
-            return result;
+    // Adds to the end of the event's list for `owner` (a scene object's listener also ends with
+    // it); an empty listener is ignored, and one subscribed twice runs twice.
+    template <class Owner, class... A>
+    Result Subscribe(const Message<A...>& message, const Owner* owner,
+                     std::type_identity_t<funsig<A...>> listener) {
+        if (disposed(message, "Subscribe")) {
+            return Result::Disposed;
         }
-        for (const Listener& listener : *listeners) {
-            (*static_cast<const funsig<A...>*>(listener.callback.get()))(args...);
+        slot(message).add(owner, std::move(listener));
+        return Result::Ok;
+    }
+
+    // Removes every listener `owner` subscribed to the event.
+    template <class... A>
+    Result Unsubscribe(const Message<A...>& message, const void* owner) {
+        if (disposed(message, "Unsubscribe")) {
+            return Result::Disposed;
+        }
+        if (auto* list = existing(message)) {
+            list->removeOwner(owner);
         }
         return Result::Ok;
     }
 
-    template <class R, class... A>
-    Returned<R> PublishRet(Event signal, A... args) {
-        static_assert(!std::is_reference_v<R>, "PublishRet hands back results by value");
-        std::shared_ptr<const Listeners> listeners;
-        Result result = snapshot(signal, typeid(funsigret<R, A...>), "PublishRet", listeners);
-        if (result != Result::Ok) {
-            return {result, std::nullopt};
+    // Runs every listener in subscription order, each with its own copy of the arguments. One
+    // subscribed during the publish waits for the next; one unsubscribed during it, or whose
+    // owner has gone, is not called.
+    template <class... A>
+    Result Publish(const Message<A...>& message, std::type_identity_t<A>... args) {
+        if (disposed(message, "Publish")) {
+            return Result::Disposed;
         }
-        std::optional<R> last;
-        for (const Listener& listener : *listeners) {
-            last.emplace(
-                (*static_cast<const funsigret<R, A...>*>(listener.callback.get()))(args...));
+        auto* list = existing(message);
+        if (list == nullptr || list->empty()) {
+            return Result::NoListeners;
         }
-        return {Result::Ok, std::move(last)};
+        list->notify(args...);
+        return Result::Ok;
     }
 
     // Drops every slot; every later call fails with Disposed until clearAll.
@@ -112,35 +110,50 @@ public:
     void clearAll();
 
 private:
-    struct Listener {
-        std::type_index signature;
-        detail::CallbackIdentity identity;
-        std::shared_ptr<const void> callback;  // the funsig or funsigret named by `signature`
+    struct SlotBase {
+        virtual ~SlotBase() = default;
     };
-    using Listeners = std::vector<Listener>;
-    // A slot's list is never changed in place: each change stores a new list, so a publish that
-    // holds the old one runs exactly the callbacks of its start, even if they unsubscribe
-    // themselves, and none is destroyed while it runs.
-    using Slot = std::shared_ptr<const Listeners>;
+    template <class... A>
+    struct Slot : SlotBase {
+        ListenerList<A...> listeners;
+    };
 
-    template <class Callback>
-    static std::optional<Listener> wrap(Callback listener) {
-        if (!listener) {
-            return std::nullopt;
-        }
-        detail::CallbackIdentity identity = listener.identity();
-        return Listener{typeid(Callback), identity,
-                        std::make_shared<const Callback>(std::move(listener))};
+    static std::size_t index(Event event) { return static_cast<std::size_t>(event); }
+
+    // The one message of an event made its slot, so the slot is of the message's type.
+    template <class... A>
+    ListenerList<A...>* existing(const Message<A...>& message) {
+        SlotBase* base = _msgMap[index(message.event())].get();
+        return base == nullptr ? nullptr : &static_cast<Slot<A...>*>(base)->listeners;
     }
+    template <class... A>
+    ListenerList<A...>& slot(const Message<A...>& message) {
+        std::unique_ptr<SlotBase>& base = _msgMap[index(message.event())];
+        if (!base) {
+            base = std::make_unique<Slot<A...>>();
+        }
+        return static_cast<Slot<A...>*>(base.get())->listeners;
+    }
+    template <class... A>
+    bool disposed(const Message<A...>& message, const char* operation) const {
+        if (!_msgMap.empty()) {
+            return false;
+        }
+        logDisposed(message.event(), operation);
+        return true;
+    }
+    static void logDisposed(Event event, const char* operation);
 
-    Result subscribeErased(Event signal, std::optional<Listener> listener);
-    Result unsubscribeErased(Event signal, std::type_index signature,
-                             const detail::CallbackIdentity& identity);
-    Result snapshot(Event signal, std::type_index signature, const char* operation,
-                    std::shared_ptr<const Listeners>& out) const;
-    Result checkUsable(Event signal, const char* operation) const;
-
-    std::vector<Slot> _msgMap;  // MAX slots, empty when disposed
+    std::vector<std::unique_ptr<SlotBase>> _msgMap;  // MAX slots, empty when disposed
 };
+
+inline constexpr MessageManager::Message<> MessageManager::MUSIC_STATUS_CHANGE{
+    Event::MUSIC_STATUS_CHANGE};
+inline constexpr MessageManager::Message<> MessageManager::SOUND_STATUS_CHANGE{
+    Event::SOUND_STATUS_CHANGE};
+inline constexpr MessageManager::Message<> MessageManager::COIN_UPDATE{Event::COIN_UPDATE};
+inline constexpr MessageManager::Message<> MessageManager::BRUSH_UNLOCKED{Event::BRUSH_UNLOCKED};
+inline constexpr MessageManager::Message<> MessageManager::BRUSH_CHANGE{Event::BRUSH_CHANGE};
+inline constexpr MessageManager::Message<Hand*> MessageManager::HAND_SELECT{Event::HAND_SELECT};
 
 }  // namespace glintmoor

@@ -59,8 +59,8 @@ KeyValueStore& store() {
 }
 
 // Nobody listening is normal (no coin label in the scene), so the result is not checked.
-void publish(MessageManager::Event event) {
-    (void)MessageManager::instance().Publish(event);
+void publish(const MessageManager::Message<>& message) {
+    (void)MessageManager::instance().Publish(message);
 }
 
 // Splits at every "." and keeps empty items: "1..3" is "1", "", "3".
@@ -140,7 +140,7 @@ int PrefManager::getcoin() {
 }
 void PrefManager::setcoin(int coin) {
     store().setInt(kCoin, coin);
-    publish(MessageManager::Event::COIN_UPDATE);
+    publish(MessageManager::COIN_UPDATE);
 }
 
 std::vector<std::string> PrefManager::getSourceShowed() {
@@ -155,7 +155,7 @@ std::string PrefManager::getCurrentBrush() {
 }
 void PrefManager::setCurrentBrush(const std::string& ID) {
     store().setString(kCurrentBrush, ID);
-    publish(MessageManager::Event::BRUSH_CHANGE);
+    publish(MessageManager::BRUSH_CHANGE);
 }
 
 std::vector<std::string> PrefManager::getUnlockedBrush() {
@@ -163,7 +163,7 @@ std::vector<std::string> PrefManager::getUnlockedBrush() {
 }
 void PrefManager::unlockBrush(const std::string& id) {
     if (appendToList(kUnlockedBrushes, kBrushListDefault, id)) {
-        publish(MessageManager::Event::BRUSH_UNLOCKED);
+        publish(MessageManager::BRUSH_UNLOCKED);
     }
 }
 
@@ -172,7 +172,7 @@ std::vector<std::string> PrefManager::getUnlockedProgressBrush() {
 }
 void PrefManager::unlockProgressBrush(const std::string& id) {
     if (appendToList(kUnlockedProgressBrushes, kBrushListDefault, id)) {
-        publish(MessageManager::Event::BRUSH_UNLOCKED);
+        publish(MessageManager::BRUSH_UNLOCKED);
     }
 }
 
@@ -227,7 +227,7 @@ bool PrefManager::isNotificationEnable() {
 
 void PrefManager::setBgMusiceEnable(bool on) {
     store().setInt(kBgMusiceEnable, on ? 1 : 0);
-    publish(MessageManager::Event::MUSIC_STATUS_CHANGE);
+    publish(MessageManager::MUSIC_STATUS_CHANGE);
 }
 bool PrefManager::isBgMusiceEnable() {
     return store().getInt(kBgMusiceEnable, 0) == 1;
@@ -235,7 +235,7 @@ bool PrefManager::isBgMusiceEnable() {
 
 void PrefManager::setSoundEnable(bool enable) {
     store().setInt(kSoundEnable, enable ? 1 : 0);
-    publish(MessageManager::Event::SOUND_STATUS_CHANGE);
+    publish(MessageManager::SOUND_STATUS_CHANGE);
 }
 bool PrefManager::isSoundEnable() {
     return store().getInt(kSoundEnable, 1) != 0;

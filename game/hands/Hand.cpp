@@ -15,14 +15,6 @@
 #include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
-namespace {
-
-funsig<Hand*> selectListener(Hand* self) {
-    return funsig<Hand*>::bind(self, &Hand::onHandSelect);
-}
-
-}  // namespace
-
 void Hand::awake() {
     gameController = GameController::current();
     if (!gameController) {
@@ -30,12 +22,12 @@ void Hand::awake() {
     }
     audioSource = gameObject().addComponent<AudioSource>();
     audioSource->playOnAwake = false;
-    MessageManager::instance().Subscribe(MessageManager::Event::HAND_SELECT, selectListener(this));
+    MessageManager::instance().Subscribe(MessageManager::HAND_SELECT, this,
+                                         [this](Hand* picked) { onHandSelect(picked); });
 }
 
 void Hand::onDestroy() {
-    MessageManager::instance().Unsubscribe(MessageManager::Event::HAND_SELECT,
-                                           selectListener(this));
+    MessageManager::instance().Unsubscribe(MessageManager::HAND_SELECT, this);
 }
 
 void Hand::onTapDown() {
@@ -49,8 +41,7 @@ void Hand::onTapDown() {
         }
         gameController->onGuideFinish3();
     }
-    MessageManager::instance().Publish(MessageManager::Event::HAND_SELECT,
-                                       static_cast<Hand*>(this));
+    MessageManager::instance().Publish(MessageManager::HAND_SELECT, this);
     // The picking touch must not also reach the power.
     gameController->interactable = false;
     SoundManager::Instance().playSound(SoundManager::Sound::handChange);

@@ -7,16 +7,9 @@
 #include "game/ui/dialogs/DialogPens.h"
 
 namespace glintmoor {
-namespace {
-
-funsig<> changeListener(BrushUiItem* self) {
-    return funsig<>::bind(self, &BrushUiItem::onBrushChanged);
-}
-
-}  // namespace
-
 void BrushUiItem::awake() {
-    MessageManager::instance().Subscribe(MessageManager::Event::BRUSH_CHANGE, changeListener(this));
+    MessageManager::instance().Subscribe(MessageManager::BRUSH_CHANGE, this,
+                                         [this] { onBrushChanged(); });
 }
 
 void BrushUiItem::start() {
@@ -28,8 +21,7 @@ void BrushUiItem::start() {
 }
 
 void BrushUiItem::onDestroy() {
-    MessageManager::instance().Unsubscribe(MessageManager::Event::BRUSH_CHANGE,
-                                           changeListener(this));
+    MessageManager::instance().Unsubscribe(MessageManager::BRUSH_CHANGE, this);
     if (Button* button = gameObject().getComponent<Button>(); button && listening_) {
         button->onClick.removeListener(clickListener_);
     }

@@ -8,21 +8,11 @@
 #include "game/ui/dialogs/DialogPens.h"
 
 namespace glintmoor {
-namespace {
-
-funsig<> changeListener(BrushUiVideoItem* self) {
-    return funsig<>::bind(self, &BrushUiVideoItem::onBrushChanged);
-}
-
-funsig<std::string> rewardListener(BrushUiVideoItem* self) {
-    return funsig<std::string>::bind(self, &BrushUiVideoItem::onVideoReward);
-}
-
-}  // namespace
-
 void BrushUiVideoItem::awake() {
-    MessageManager::instance().Subscribe(MessageManager::Event::BRUSH_CHANGE, changeListener(this));
-    AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
+    MessageManager::instance().Subscribe(MessageManager::BRUSH_CHANGE, this,
+                                         [this] { onBrushChanged(); });
+    AdsManager::Instance().onRewardVideoComplete.add(
+        this, [this](const std::string& videoFrom) { onVideoReward(videoFrom); });
 }
 
 void BrushUiVideoItem::start() {
@@ -30,10 +20,9 @@ void BrushUiVideoItem::start() {
 }
 
 void BrushUiVideoItem::onDestroy() {
-    MessageManager::instance().Unsubscribe(MessageManager::Event::BRUSH_CHANGE,
-                                           changeListener(this));
+    MessageManager::instance().Unsubscribe(MessageManager::BRUSH_CHANGE, this);
     if (AdsManager* ads = AdsManager::existing()) {
-        ads->onRewardVideoComplete.remove(rewardListener(this));
+        ads->onRewardVideoComplete.removeOwner(this);
     }
     if (Button* button = gameObject().getComponent<Button>(); button && listening_) {
         button->onClick.removeListener(clickListener_);

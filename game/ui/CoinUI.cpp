@@ -7,19 +7,12 @@
 #include "game/core/PrefManager.h"
 
 namespace glintmoor {
-namespace {
-
-funsig<> coinListener(CoinUI* self) {
-    return funsig<>::bind(self, &CoinUI::onCoinUpdate);
-}
-
-}  // namespace
-
 void CoinUI::awake() {
     if (!coinTxt) {
         coinTxt = gameObject().getComponent<Text>();
     }
-    MessageManager::instance().Subscribe(MessageManager::Event::COIN_UPDATE, coinListener(this));
+    MessageManager::instance().Subscribe(MessageManager::COIN_UPDATE, this,
+                                         [this] { onCoinUpdate(); });
 }
 
 void CoinUI::start() {
@@ -27,7 +20,7 @@ void CoinUI::start() {
 }
 
 void CoinUI::onDestroy() {
-    MessageManager::instance().Unsubscribe(MessageManager::Event::COIN_UPDATE, coinListener(this));
+    MessageManager::instance().Unsubscribe(MessageManager::COIN_UPDATE, this);
 }
 
 void CoinUI::onCoinUpdate() {

@@ -71,7 +71,7 @@ void PageView::update() {
 void PageView::SetPageIndex(int index) {
     if (index != currentPageIndex) {
         currentPageIndex = index;
-        OnPageChanged.invoke(index);
+        OnPageChanged.notify(index);
     }
 }
 

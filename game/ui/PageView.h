@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ListenerList.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/core/FunsigList.h"
 
 namespace glintmoor {
 
@@ -27,7 +27,7 @@ public:
     std::vector<float> posList;
     int currentPageIndex = -1;
     // Told the new page index on every change of page.
-    FunsigList<int> OnPageChanged;
+    ListenerList<int> OnPageChanged;
     bool stopMove = true;
     // Snap speed: a snap takes 1 / smooting seconds.
     float smooting = 4.0f;

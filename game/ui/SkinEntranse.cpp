@@ -7,22 +7,14 @@
 #include "game/ui/dialogs/DialogPens.h"
 
 namespace glintmoor {
-namespace {
-
-funsig<> updateListener(SkinEntranse* self) {
-    return funsig<>::bind(self, &SkinEntranse::onCoinUpdate);
-}
-
-}  // namespace
-
 void SkinEntranse::awake() {
     anim = gameObject().getComponent<Animator>();
     // The catalogue's first load unlocks the VIP brushes and announces it; loaded while we
     // listen, that announcement would ask the catalogue for itself in mid-construction.
     (void)BrushManager::Instance();
     MessageManager& bus = MessageManager::instance();
-    bus.Subscribe(MessageManager::Event::BRUSH_UNLOCKED, updateListener(this));
-    bus.Subscribe(MessageManager::Event::COIN_UPDATE, updateListener(this));
+    bus.Subscribe(MessageManager::BRUSH_UNLOCKED, this, [this] { onCoinUpdate(); });
+    bus.Subscribe(MessageManager::COIN_UPDATE, this, [this] { onCoinUpdate(); });
 }
 
 void SkinEntranse::start() {
@@ -31,8 +23,8 @@ void SkinEntranse::start() {
 
 void SkinEntranse::onDestroy() {
     MessageManager& bus = MessageManager::instance();
-    bus.Unsubscribe(MessageManager::Event::BRUSH_UNLOCKED, updateListener(this));
-    bus.Unsubscribe(MessageManager::Event::COIN_UPDATE, updateListener(this));
+    bus.Unsubscribe(MessageManager::BRUSH_UNLOCKED, this);
+    bus.Unsubscribe(MessageManager::COIN_UPDATE, this);
 }
 
 void SkinEntranse::onCoinUpdate() {

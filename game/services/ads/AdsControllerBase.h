@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/core/FunsigList.h"
+#include "engine/core/ListenerList.h"
 
 namespace glintmoor {
 
@@ -14,18 +14,18 @@ namespace glintmoor {
 // the ads manager is created, and stay so: nothing adds to them while the network tells them.
 class AdsControllerBase : public Component {
 public:
-    FunsigList<> onInterstitialClosed;
-    FunsigList<> onRewardVideoLoaded;
-    FunsigList<> onRewardVideoClose;
-    FunsigList<> onRewardVideoComplete;
-    FunsigList<> onRewardVideoClick;
-    FunsigList<> onInterstitialClick;
-    FunsigList<> onNativeAdLoaded;
-    FunsigList<std::string> onNativeAdClick;
+    ListenerList<> onInterstitialClosed;
+    ListenerList<> onRewardVideoLoaded;
+    ListenerList<> onRewardVideoClose;
+    ListenerList<> onRewardVideoComplete;
+    ListenerList<> onRewardVideoClick;
+    ListenerList<> onInterstitialClick;
+    ListenerList<> onNativeAdLoaded;
+    ListenerList<std::string> onNativeAdClick;
     // A shown ad that could not be displayed: no close follows, so whoever froze the game for
     // it must hear this to let go.
-    FunsigList<> onInterstitialShowFailed;
-    FunsigList<> onRewardVideoShowFailed;
+    ListenerList<> onInterstitialShowFailed;
+    ListenerList<> onRewardVideoShowFailed;
 
     // The network adapter singleton.
     static AdsControllerBase& getAdsController();

@@ -64,30 +64,28 @@ void AdsManager::awake() {
     GameSession::current().setLive(this);
     AdsControllerBase& c = AdsControllerBase::getAdsController();
     adsController = &c;
-    c.onInterstitialClosed.add(funsig<>::bind(this, &AdsManager::onInterstitialClose1));
-    c.onRewardVideoClose.add(funsig<>::bind(this, &AdsManager::onRewardVideoClose1));
-    c.onRewardVideoComplete.add(funsig<>::bind(this, &AdsManager::onRewardVideoComplete1));
-    c.onRewardVideoLoaded.add(funsig<>::bind(this, &AdsManager::onRewardVideoLoaded1));
-    c.onInterstitialClick.add(funsig<>::bind(this, &AdsManager::onInterstitialClick1));
-    c.onRewardVideoClick.add(funsig<>::bind(this, &AdsManager::onRewardVideoClick1));
-    c.onNativeAdLoaded.add(funsig<>::bind(this, &AdsManager::onNativeAdsLoaded1));
-    c.onInterstitialShowFailed.add(funsig<>::bind(this, &AdsManager::onInterstitialShowFailed1));
-    c.onRewardVideoShowFailed.add(funsig<>::bind(this, &AdsManager::onRewardVideoShowFailed1));
+    c.onInterstitialClosed.add(this, [this] { onInterstitialClose1(); });
+    c.onRewardVideoClose.add(this, [this] { onRewardVideoClose1(); });
+    c.onRewardVideoComplete.add(this, [this] { onRewardVideoComplete1(); });
+    c.onRewardVideoLoaded.add(this, [this] { onRewardVideoLoaded1(); });
+    c.onInterstitialClick.add(this, [this] { onInterstitialClick1(); });
+    c.onRewardVideoClick.add(this, [this] { onRewardVideoClick1(); });
+    c.onNativeAdLoaded.add(this, [this] { onNativeAdsLoaded1(); });
+    c.onInterstitialShowFailed.add(this, [this] { onInterstitialShowFailed1(); });
+    c.onRewardVideoShowFailed.add(this, [this] { onRewardVideoShowFailed1(); });
 }
 
 void AdsManager::onDestroy() {
     if (AdsControllerBase* c = adsController.get()) {
-        c->onInterstitialClosed.remove(funsig<>::bind(this, &AdsManager::onInterstitialClose1));
-        c->onRewardVideoClose.remove(funsig<>::bind(this, &AdsManager::onRewardVideoClose1));
-        c->onRewardVideoComplete.remove(funsig<>::bind(this, &AdsManager::onRewardVideoComplete1));
-        c->onRewardVideoLoaded.remove(funsig<>::bind(this, &AdsManager::onRewardVideoLoaded1));
-        c->onInterstitialClick.remove(funsig<>::bind(this, &AdsManager::onInterstitialClick1));
-        c->onRewardVideoClick.remove(funsig<>::bind(this, &AdsManager::onRewardVideoClick1));
-        c->onNativeAdLoaded.remove(funsig<>::bind(this, &AdsManager::onNativeAdsLoaded1));
-        c->onInterstitialShowFailed.remove(
-            funsig<>::bind(this, &AdsManager::onInterstitialShowFailed1));
-        c->onRewardVideoShowFailed.remove(
-            funsig<>::bind(this, &AdsManager::onRewardVideoShowFailed1));
+        c->onInterstitialClosed.removeOwner(this);
+        c->onRewardVideoClose.removeOwner(this);
+        c->onRewardVideoComplete.removeOwner(this);
+        c->onRewardVideoLoaded.removeOwner(this);
+        c->onInterstitialClick.removeOwner(this);
+        c->onRewardVideoClick.removeOwner(this);
+        c->onNativeAdLoaded.removeOwner(this);
+        c->onInterstitialShowFailed.removeOwner(this);
+        c->onRewardVideoShowFailed.removeOwner(this);
     }
     GameSession::clearLive(this);
 }
@@ -373,7 +371,7 @@ void AdsManager::endInterstitial(bool seen) {
         return;
     }
     covering_ = Covering::None;
-    onInterstitialClose.invoke();
+    onInterstitialClose.notify();
     restore();
     // The pacing runs from the close; an ad that never showed leaves it as it was.
     if (seen) {
@@ -388,7 +386,7 @@ void AdsManager::endRewardVideo(bool granted) {
     }
     covering_ = Covering::None;
     std::string from = videoFrom;
-    onRewardVideoClose.invoke(from);
+    onRewardVideoClose.notify(from);
     restore();
     if (granted) {
         pay(from);
@@ -417,7 +415,7 @@ void AdsManager::onRewardArrived() {
 void AdsManager::pay(const std::string& from) {
     ++rewardsPaid_;
     if (!onRewardVideoComplete.empty()) {
-        onRewardVideoComplete.invoke(from);
+        onRewardVideoComplete.notify(from);
     }
 }
 
@@ -438,13 +436,13 @@ void AdsManager::onRewardVideoClose1() {
 void AdsManager::onRewardVideoLoaded1() {
     onMain([](AdsManager& ads) {
         if (!ads.onRewardVideoLoaded.empty()) {
-            ads.onRewardVideoLoaded.invoke();
+            ads.onRewardVideoLoaded.notify();
         }
     });
 }
 
 void AdsManager::onNativeAdsLoaded1() {
-    onNativeAdLoaded.invoke();
+    onNativeAdLoaded.notify();
 }
 
 void AdsManager::onInterstitialShowFailed1() {

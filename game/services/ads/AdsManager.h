@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ListenerList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Timer.h"
-#include "game/core/FunsigList.h"
 
 namespace glintmoor {
 
@@ -34,12 +34,12 @@ public:
     static constexpr const char* adsShowEvent2Key = "adsShowEvent2";
 
     // Told the source string when a rewarded video closes, rewarded or not.
-    FunsigList<std::string> onRewardVideoClose;
+    ListenerList<std::string> onRewardVideoClose;
     // Told the source string when a rewarded video closed after its reward was granted.
-    FunsigList<std::string> onRewardVideoComplete;
-    FunsigList<> onRewardVideoLoaded;
-    FunsigList<> onInterstitialClose;
-    FunsigList<> onNativeAdLoaded;
+    ListenerList<std::string> onRewardVideoComplete;
+    ListenerList<> onRewardVideoLoaded;
+    ListenerList<> onInterstitialClose;
+    ListenerList<> onNativeAdLoaded;
 
     // Real time since start when the last interstitial closed; 0 until then.
     float lastInterstitialShowTime = 0.0f;

@@ -8,18 +8,18 @@ namespace glintmoor {
 void ButtonVideo::awake() {
     ButtonBase::awake();
     AdsManager& ads = AdsManager::Instance();
-    ads.onRewardVideoLoaded.add(funsig<>::bind(this, &ButtonVideo::onVideoLoaded));
-    ads.onRewardVideoComplete.add(funsig<std::string>::bind(this, &ButtonVideo::onVideoReward));
-    ads.onRewardVideoClose.add(funsig<std::string>::bind(this, &ButtonVideo::onVideoClosed));
+    ads.onRewardVideoLoaded.add(this, [this] { onVideoLoaded(); });
+    ads.onRewardVideoComplete.add(
+        this, [this](const std::string& videoFrom) { onVideoReward(videoFrom); });
+    ads.onRewardVideoClose.add(this,
+                               [this](const std::string& videoFrom) { onVideoClosed(videoFrom); });
 }
 
 void ButtonVideo::onDestroy() {
     if (AdsManager* ads = AdsManager::existing()) {
-        ads->onRewardVideoLoaded.remove(funsig<>::bind(this, &ButtonVideo::onVideoLoaded));
-        ads->onRewardVideoComplete.remove(
-            funsig<std::string>::bind(this, &ButtonVideo::onVideoReward));
-        ads->onRewardVideoClose.remove(
-            funsig<std::string>::bind(this, &ButtonVideo::onVideoClosed));
+        ads->onRewardVideoLoaded.removeOwner(this);
+        ads->onRewardVideoComplete.removeOwner(this);
+        ads->onRewardVideoClose.removeOwner(this);
     }
     ButtonBase::onDestroy();
 }

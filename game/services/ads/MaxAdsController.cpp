@@ -177,21 +177,21 @@ void MaxAdsController::registerHandlers() {
     };
     l.interstitialDisplayFailed = [this](const std::string& id, const std::string& /*error*/) {
         logOnMain(L::Warning, "vrd max interstitial FailedToDisplay:" + id);
-        onInterstitialShowFailed.invoke();
+        onInterstitialShowFailed.notify();
         onMain(this, [](MaxAdsController& c) { c.loadInterstitial(); });
     };
     l.interstitialClicked = [this](const std::string& id) {
         logOnMain(L::Error, "vrd max onInterstitialAdClick:" + id);
-        onInterstitialClick.invoke();
+        onInterstitialClick.notify();
     };
     l.interstitialHidden = [this](const std::string& /*id*/) {
-        onInterstitialClosed.invoke();
+        onInterstitialClosed.notify();
         onMain(this, [](MaxAdsController& c) { c.loadInterstitial(); });
     };
     l.rewardedLoaded = [this](const std::string& id) {
         isLoadingRewardVideo = false;
         logOnMain(L::Error, "vrd max rewardVideo loaded:" + id);
-        onRewardVideoLoaded.invoke();
+        onRewardVideoLoaded.notify();
     };
     l.rewardedLoadFailed = [this](const std::string& id, const std::string& error) {
         logOnMain(L::Error, "vrd max rewardVideo(" + id + ") fail to load:" + error);
@@ -203,22 +203,22 @@ void MaxAdsController::registerHandlers() {
     };
     l.rewardedDisplayFailed = [this](const std::string& id, const std::string& /*error*/) {
         logOnMain(L::Error, "vrd max rewardVideo FailedToDisplay:" + id);
-        onRewardVideoShowFailed.invoke();
+        onRewardVideoShowFailed.notify();
         onMain(this, [](MaxAdsController& c) { c.loadRewardedVideo(); });
     };
     l.rewardedClicked = [this](const std::string& id) {
         logOnMain(L::Error, "vrd max rewardVideo Clicked:" + id);
-        onRewardVideoClick.invoke();
+        onRewardVideoClick.notify();
     };
     l.rewardedRevenuePaid = [](const std::string&) {};
     l.rewardedHidden = [this](const std::string& id) {
         logOnMain(L::Error, "vrd max rewardVideo closed:" + id);
-        onRewardVideoClose.invoke();
+        onRewardVideoClose.notify();
         onMain(this, [](MaxAdsController& c) { c.loadRewardedVideo(); });
     };
     l.rewardedRewardReceived = [this](const std::string& id) {
         logOnMain(L::Error, "vrd max rewardVideo reward:" + id);
-        onRewardVideoComplete.invoke();
+        onRewardVideoComplete.notify();
     };
     AdMediationSdk::instance().setListeners(std::move(l));
 }

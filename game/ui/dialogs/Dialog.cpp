@@ -21,7 +21,7 @@ void Dialog::awake() {
 }
 
 void Dialog::start() {
-    onDialogCompleteClosed.add(funsig<>::bind(this, &Dialog::OnDialogCompleteClosed));
+    onDialogCompleteClosed.add(this, [this] { OnDialogCompleteClosed(); });
 }
 
 void Dialog::update() {
@@ -37,7 +37,7 @@ void Dialog::Show() {
     if (anim && IsIdle() && !showedAnim) {
         showedAnim = true;
         anim->setTrigger("show");
-        onDialogOpened.invoke(this);
+        onDialogOpened.notify(this);
     }
 }
 
@@ -62,16 +62,16 @@ void Dialog::Close() {
     if (!waiting) {
         DoClose();
     }
-    onDialogClosed.invoke(this);
+    onDialogClosed.notify(this);
 }
 
 void Dialog::DoClose() {
     Object::destroy(&gameObject());
-    onDialogCompleteClosed.invoke();
+    onDialogCompleteClosed.notify();
 }
 
 void Dialog::OnDialogCompleteClosed() {
-    onDialogCompleteClosed.remove(funsig<>::bind(this, &Dialog::OnDialogCompleteClosed));
+    onDialogCompleteClosed.removeOwner(this);
 }
 
 void Dialog::Hide() {

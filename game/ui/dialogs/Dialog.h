@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ListenerList.h"
 #include "engine/core/Ref.h"
-#include "game/core/FunsigList.h"
 #include "game/ui/dialogs/DialogType.h"
 
 namespace glintmoor {
@@ -27,13 +27,13 @@ public:
     // The name of the hiding clip in anim's controller; empty to close without waiting.
     std::string hidingAnimation;
     // Called with the dialog when its show animation starts.
-    FunsigList<Dialog*> onDialogOpened;
+    ListenerList<Dialog*> onDialogOpened;
     // Called with the dialog as soon as it begins to close.
-    FunsigList<Dialog*> onDialogClosed;
+    ListenerList<Dialog*> onDialogClosed;
     // Called once the dialog's object has been destroyed.
-    FunsigList<> onDialogCompleteClosed;
+    ListenerList<> onDialogCompleteClosed;
     // For subclasses with their own close buttons; the framework never raises it.
-    FunsigList<Dialog*> onButtonCloseClicked;
+    ListenerList<Dialog*> onButtonCloseClicked;
     DialogType dialogType = DialogType::UpgradeClient;
     bool closeOnBack = true;
     // Who asked for the dialog, for the dialog's own use.

@@ -7,22 +7,15 @@
 #include "game/ui/dialogs/DialogController.h"
 
 namespace glintmoor {
-namespace {
-
-funsig<std::string> rewardListener(DialogBonus* self) {
-    return funsig<std::string>::bind(self, &DialogBonus::onRewardVideo);
-}
-
-}  // namespace
-
 void DialogBonus::awake() {
     Dialog::awake();
-    AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
+    AdsManager::Instance().onRewardVideoComplete.add(
+        this, [this](const std::string& source) { onRewardVideo(source); });
 }
 
 void DialogBonus::onDestroy() {
     if (AdsManager* ads = AdsManager::existing()) {
-        ads->onRewardVideoComplete.remove(rewardListener(this));
+        ads->onRewardVideoComplete.removeOwner(this);
     }
 }
 

@@ -16,12 +16,12 @@ namespace {
 
 // The session keeps its parts by type: this one's type is its own.
 struct AnyDialogShown {
-    FunsigList<Dialog*, DialogShow> listeners;
+    ListenerList<Dialog*, DialogShow> listeners;
 };
 
 }  // namespace
 
-FunsigList<Dialog*, DialogShow>& DialogController::onAnyDialogShown() {
+ListenerList<Dialog*, DialogShow>& DialogController::onAnyDialogShown() {
     return GameSession::current().part<AnyDialogShown>().listeners;
 }
 
@@ -41,10 +41,8 @@ void DialogController::onDestroy() {
     Engine::current().scenes().removeSceneLoadedListener(sceneLoadedListener_);
     for (const Ref<Dialog>& ref : dialogs) {
         if (Dialog* d = ref.get()) {
-            d->onDialogOpened.remove(
-                funsig<Dialog*>::bind(this, &DialogController::OnOneDialogOpened));
-            d->onDialogClosed.remove(
-                funsig<Dialog*>::bind(this, &DialogController::OnOneDialogClosed));
+            d->onDialogOpened.removeOwner(this);
+            d->onDialogClosed.removeOwner(this);
         }
     }
     GameSession::clearLive(this);
@@ -131,15 +129,13 @@ void DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
     }
     if (push) {
         current = dialog;
-        dialog->onDialogOpened.add(
-            funsig<Dialog*>::bind(this, &DialogController::OnOneDialogOpened));
-        dialog->onDialogClosed.add(
-            funsig<Dialog*>::bind(this, &DialogController::OnOneDialogClosed));
+        dialog->onDialogOpened.add(this, [this](Dialog* opened) { OnOneDialogOpened(opened); });
+        dialog->onDialogClosed.add(this, [this](Dialog* closed) { OnOneDialogClosed(closed); });
         dialogs.emplace_back(dialog);
     }
     dialog->Show();
-    onDialogsOpened.invoke();
-    onAnyDialogShown().invoke(dialog, option);
+    onDialogsOpened.notify();
+    onAnyDialogShown().notify(dialog, option);
 }
 
 void DialogController::CloseCurrentDialog() {
@@ -181,7 +177,7 @@ void DialogController::OnOneDialogClosed(Dialog* dialog) {
         dialogs.pop_back();
     }
     if (dialogs.empty()) {
-        onDialogsClosed.invoke();
+        onDialogsClosed.notify();
     } else {
         ShowDialog(dialogs.back().get(), DialogShow::SHOW_PREVIOUS);
     }
@@ -196,7 +192,7 @@ void DialogController::closeAll() {
             d->Close();
         }
     }
-    onDialogsClosed.invoke();
+    onDialogsClosed.notify();
 }
 
 void DialogController::forceClear() {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ListenerList.h"
 #include "engine/core/Ref.h"
 #include "engine/data/ResourcePath.h"
-#include "game/core/FunsigList.h"
 #include "game/ui/dialogs/Dialog.h"
 #include "game/ui/dialogs/DialogShow.h"
 #include "game/ui/dialogs/DialogType.h"
@@ -30,15 +30,15 @@ public:
     // Every dialog any controller shows, with the option it was shown with (SHOW_PREVIOUS for a
     // dialog re-shown from the stack): for tools that watch a run, such as the headless driver.
     // The session's.
-    static FunsigList<Dialog*, DialogShow>& onAnyDialogShown();
+    static ListenerList<Dialog*, DialogShow>& onAnyDialogShown();
 
     Ref<Dialog> current;
     // Template paths indexed by DialogType value; empty where a type has no dialog.
     std::vector<ResourcePath> baseDialogs;
     // After every dialog shown.
-    FunsigList<> onDialogsOpened;
+    ListenerList<> onDialogsOpened;
     // When the stack becomes empty, and at the end of closeAll.
-    FunsigList<> onDialogsClosed;
+    ListenerList<> onDialogsClosed;
     // The open dialogs, the top last.
     std::vector<Ref<Dialog>> dialogs;
 

@@ -4,22 +4,15 @@
 #include "game/services/ads/AdsManager.h"
 
 namespace glintmoor {
-namespace {
-
-funsig<std::string> rewardListener(DialogNewSource* self) {
-    return funsig<std::string>::bind(self, &DialogNewSource::onRewardVideo);
-}
-
-}  // namespace
-
 void DialogNewSource::awake() {
     Dialog::awake();
-    AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
+    AdsManager::Instance().onRewardVideoComplete.add(
+        this, [this](const std::string& source) { onRewardVideo(source); });
 }
 
 void DialogNewSource::onDestroy() {
     if (AdsManager* ads = AdsManager::existing()) {
-        ads->onRewardVideoComplete.remove(rewardListener(this));
+        ads->onRewardVideoComplete.removeOwner(this);
     }
 }
 

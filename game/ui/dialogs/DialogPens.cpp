@@ -17,22 +17,6 @@
 namespace glintmoor {
 namespace {
 
-funsig<> unlockedListener(DialogPens* self) {
-    return funsig<>::bind(self, &DialogPens::onBrushUnlocked);
-}
-
-funsig<> coinListener(DialogPens* self) {
-    return funsig<>::bind(self, &DialogPens::updateBtnStatus);
-}
-
-funsig<int> pageListener(DialogPens* self) {
-    return funsig<int>::bind(self, &DialogPens::onPageChanged);
-}
-
-funsig<std::string> rewardListener(DialogPens* self) {
-    return funsig<std::string>::bind(self, &DialogPens::onVideoReward);
-}
-
 std::vector<BrushUiItem*> slotsOf(const GameObject& page) {
     std::vector<BrushUiItem*> out;
     for (Transform* child : page.transform().children()) {
@@ -50,23 +34,24 @@ void DialogPens::awake() {
     // Loaded before listening: its first load announces the VIP unlocks.
     (void)BrushManager::Instance();
     MessageManager& bus = MessageManager::instance();
-    bus.Subscribe(MessageManager::Event::BRUSH_UNLOCKED, unlockedListener(this));
-    bus.Subscribe(MessageManager::Event::COIN_UPDATE, coinListener(this));
-    AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
+    bus.Subscribe(MessageManager::BRUSH_UNLOCKED, this, [this] { onBrushUnlocked(); });
+    bus.Subscribe(MessageManager::COIN_UPDATE, this, [this] { updateBtnStatus(); });
+    AdsManager::Instance().onRewardVideoComplete.add(
+        this, [this](const std::string& source) { onVideoReward(source); });
     if (pageView) {
-        pageView->OnPageChanged.add(pageListener(this));
+        pageView->OnPageChanged.add(this, [this](int page) { onPageChanged(page); });
     }
 }
 
 void DialogPens::onDestroy() {
     MessageManager& bus = MessageManager::instance();
-    bus.Unsubscribe(MessageManager::Event::BRUSH_UNLOCKED, unlockedListener(this));
-    bus.Unsubscribe(MessageManager::Event::COIN_UPDATE, coinListener(this));
+    bus.Unsubscribe(MessageManager::BRUSH_UNLOCKED, this);
+    bus.Unsubscribe(MessageManager::COIN_UPDATE, this);
     if (AdsManager* ads = AdsManager::existing()) {
-        ads->onRewardVideoComplete.remove(rewardListener(this));
+        ads->onRewardVideoComplete.removeOwner(this);
     }
     if (pageView) {
-        pageView->OnPageChanged.remove(pageListener(this));
+        pageView->OnPageChanged.removeOwner(this);
     }
 }
 

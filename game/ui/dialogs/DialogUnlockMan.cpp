@@ -6,22 +6,15 @@
 #include "game/ui/dialogs/DialogUnlockMan2.h"
 
 namespace glintmoor {
-namespace {
-
-funsig<std::string> rewardListener(DialogUnlockMan* self) {
-    return funsig<std::string>::bind(self, &DialogUnlockMan::onVideReward);
-}
-
-}  // namespace
-
 void DialogUnlockMan::awake() {
     Dialog::awake();
-    AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
+    AdsManager::Instance().onRewardVideoComplete.add(
+        this, [this](const std::string& source) { onVideReward(source); });
 }
 
 void DialogUnlockMan::onDestroy() {
     if (AdsManager* ads = AdsManager::existing()) {
-        ads->onRewardVideoComplete.remove(rewardListener(this));
+        ads->onRewardVideoComplete.removeOwner(this);
     }
 }
 

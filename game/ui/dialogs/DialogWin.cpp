@@ -23,10 +23,6 @@
 namespace glintmoor {
 namespace {
 
-funsig<std::string> rewardListener(DialogWin* self) {
-    return funsig<std::string>::bind(self, &DialogWin::onRewardVideo);
-}
-
 // Where an object sits across the screen: the middle of its on-screen box for interface
 // objects, its world x otherwise. The pointer and the markers share a bar, so either reading
 // orders them alike.
@@ -52,12 +48,13 @@ std::string percent(float value) {
 
 void DialogWin::awake() {
     Dialog::awake();
-    AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
+    AdsManager::Instance().onRewardVideoComplete.add(
+        this, [this](const std::string& source) { onRewardVideo(source); });
 }
 
 void DialogWin::onDestroy() {
     if (AdsManager* ads = AdsManager::existing()) {
-        ads->onRewardVideoComplete.remove(rewardListener(this));
+        ads->onRewardVideoComplete.removeOwner(this);
     }
 }
 

@@ -6,21 +6,13 @@
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
-namespace {
-
-funsig<> refresh(LocalizationImage* self) {
-    return funsig<>::bind(self, &LocalizationImage::setLocalizeImage);
-}
-
-}  // namespace
-
 void LocalizationImage::awake() {
-    LocalizationManager::Instance().onLanguageChanged.add(refresh(this));
+    LocalizationManager::Instance().onLanguageChanged.add(this, [this] { setLocalizeImage(); });
     setLocalizeImage();
 }
 
 void LocalizationImage::onDestroy() {
-    LocalizationManager::Instance().onLanguageChanged.remove(refresh(this));
+    LocalizationManager::Instance().onLanguageChanged.removeOwner(this);
 }
 
 void LocalizationImage::setLocalizeImage() {

@@ -129,7 +129,7 @@ void LocalizationManager::setLanguage(const std::string& lan) {
     if (lan != currentLan) {
         currentLan = lan;
         loadLanguage();
-        onLanguageChanged.invoke();
+        onLanguageChanged.notify();
     }
 }
 

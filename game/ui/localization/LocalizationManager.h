@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/FunsigList.h"
+#include "engine/core/ListenerList.h"
 
 namespace glintmoor {
 
@@ -28,7 +28,7 @@ public:
     LocalizationManager();
 
     // After the language has changed and its table is loaded.
-    FunsigList<> onLanguageChanged;
+    ListenerList<> onLanguageChanged;
     std::map<std::string, std::string> textLanguage;
     // Picture paths by key for the current language; "" where there is none. Cleared on load.
     std::map<std::string, std::string> spriteLanguage;

@@ -6,21 +6,13 @@
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
-namespace {
-
-funsig<> refresh(LocalizationSprite* self) {
-    return funsig<>::bind(self, &LocalizationSprite::setLocalizeImage);
-}
-
-}  // namespace
-
 void LocalizationSprite::awake() {
-    LocalizationManager::Instance().onLanguageChanged.add(refresh(this));
+    LocalizationManager::Instance().onLanguageChanged.add(this, [this] { setLocalizeImage(); });
     setLocalizeImage();
 }
 
 void LocalizationSprite::onDestroy() {
-    LocalizationManager::Instance().onLanguageChanged.remove(refresh(this));
+    LocalizationManager::Instance().onLanguageChanged.removeOwner(this);
 }
 
 void LocalizationSprite::setLocalizeImage() {

@@ -6,21 +6,13 @@
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
-namespace {
-
-funsig<> refresh(LocalizationText* self) {
-    return funsig<>::bind(self, &LocalizationText::setLocalizeText);
-}
-
-}  // namespace
-
 void LocalizationText::awake() {
-    LocalizationManager::Instance().onLanguageChanged.add(refresh(this));
+    LocalizationManager::Instance().onLanguageChanged.add(this, [this] { setLocalizeText(); });
     setLocalizeText();
 }
 
 void LocalizationText::onDestroy() {
-    LocalizationManager::Instance().onLanguageChanged.remove(refresh(this));
+    LocalizationManager::Instance().onLanguageChanged.removeOwner(this);
 }
 
 void LocalizationText::setLocalizeText() {

@@ -31,13 +31,6 @@ std::string clipPath(SoundManager::Sound sound) {
     return "Audio/" + SoundManager::SoundName(sound);
 }
 
-funsig<> musicListener(SoundManager* self) {
-    return funsig<>::bind(self, &SoundManager::onMusicStatusChanged);
-}
-funsig<> soundListener(SoundManager* self) {
-    return funsig<>::bind(self, &SoundManager::onSoundStatusChanged);
-}
-
 }  // namespace
 
 std::string SoundManager::SoundName(Sound sound) {
@@ -83,14 +76,14 @@ void SoundManager::awake() {
     isMusicOn = PrefManager::isBgMusiceEnable();
 
     MessageManager& bus = MessageManager::instance();
-    bus.Subscribe(MessageManager::Event::MUSIC_STATUS_CHANGE, musicListener(this));
-    bus.Subscribe(MessageManager::Event::SOUND_STATUS_CHANGE, soundListener(this));
+    bus.Subscribe(MessageManager::MUSIC_STATUS_CHANGE, this, [this] { onMusicStatusChanged(); });
+    bus.Subscribe(MessageManager::SOUND_STATUS_CHANGE, this, [this] { onSoundStatusChanged(); });
 }
 
 void SoundManager::onDestroy() {
     MessageManager& bus = MessageManager::instance();
-    bus.Unsubscribe(MessageManager::Event::MUSIC_STATUS_CHANGE, musicListener(this));
-    bus.Unsubscribe(MessageManager::Event::SOUND_STATUS_CHANGE, soundListener(this));
+    bus.Unsubscribe(MessageManager::MUSIC_STATUS_CHANGE, this);
+    bus.Unsubscribe(MessageManager::SOUND_STATUS_CHANGE, this);
     GameSession::clearLive(this);
 }
 

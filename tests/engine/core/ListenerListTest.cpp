@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/ListenerList.h"
 
 namespace glintmoor {
@@ -10,24 +12,29 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-// Listeners that change the list while it is being walked: what the mixer, the analytics log,
-// the vibrator and the remote switch all face when a listener's owner goes mid-notification.
+// Listeners that change the list while it is being walked: what every list of the engine and
+// the game faces when a listener's owner goes mid-notification. b belongs to a scene object.
 TEST(ListenerListTest, AWalkCallsTheListenersItBeganWithThatAreStillThere) {
     struct Case {
         const char* what;
         int change;  // what the first listener does: 0 nothing, 1 remove itself,
-                     // 2 remove the next, 3 add one
+                     // 2 remove the next, 3 add one, 4 destroy b's owner, 5 remove b's owner's
         Calls first;
         Calls second;
+        std::size_t left;  // listeners after both walks
     };
     const std::vector<Case> cases = {
-        {"nothing", 0, {"a:1", "b:1"}, {"a:2", "b:2"}},
-        {"a removes itself", 1, {"a:1", "b:1"}, {"b:2"}},
-        {"a removes b before its turn", 2, {"a:1"}, {"a:2"}},
-        {"a adds c", 3, {"a:1", "b:1"}, {"a:2", "b:2", "c:2"}},
+        {"nothing", 0, {"a:1", "b:1"}, {"a:2", "b:2"}, 3},
+        {"a removes itself", 1, {"a:1", "b:1"}, {"b:2"}, 2},
+        {"a removes b before its turn", 2, {"a:1"}, {"a:2"}, 2},
+        {"a adds c", 3, {"a:1", "b:1"}, {"a:2", "b:2", "c:2"}, 4},
+        {"b's owner dies before b's turn, never removing it", 4, {"a:1"}, {"a:2"}, 1},
+        {"a removes every listener of b's owner", 5, {"a:1"}, {"a:2"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Engine engine;
+        GameObject* owner = GameObject::create("owner");
         ListenerList<int> list;
         Calls calls;
         std::size_t a = 0;
@@ -45,14 +52,21 @@ TEST(ListenerListTest, AWalkCallsTheListenersItBeganWithThatAreStillThere) {
                 list.remove(b);
             } else if (c.change == 3) {
                 list.add([&](int m) { calls.push_back("c:" + std::to_string(m)); });
+            } else if (c.change == 4) {
+                Object::destroyImmediate(owner);
+            } else if (c.change == 5) {
+                list.removeOwner(owner);
             }
         });
-        b = list.add([&](int n) { calls.push_back("b:" + std::to_string(n)); });
+        b = list.add(owner, [&](int n) { calls.push_back("b:" + std::to_string(n)); });
+        // A second listener of the same owner goes with it.
+        list.add(owner, [](int) {});
         list.notify(1);
         EXPECT_EQ(calls, c.first);
         calls.clear();
         list.notify(2);
         EXPECT_EQ(calls, c.second);
+        EXPECT_EQ(list.size(), c.left);
     }
 }
 

@@ -23,8 +23,8 @@ TEST(GameSessionTest, ANewEngineStartsAFreshGame) {
         Engine engine;
         LevelManager::Instance().finishSmallLevelCount = 5;
         GameController::totalBonusCoinCount() = 40;
-        MessageManager::instance().Subscribe(MessageManager::Event::COIN_UPDATE,
-                                             funsig<>::fromLambda(&heard, [&heard] { ++heard; }));
+        MessageManager::instance().Subscribe(MessageManager::COIN_UPDATE, &heard,
+                                             [&heard] { ++heard; });
         GameObject::create("Coins")->addComponent<CoinManager>();
         ASSERT_NE(CoinManager::Instance(), nullptr);
     }
@@ -32,7 +32,7 @@ TEST(GameSessionTest, ANewEngineStartsAFreshGame) {
     EXPECT_EQ(LevelManager::Instance().finishSmallLevelCount, 0);
     EXPECT_EQ(GameController::totalBonusCoinCount(), 0);
     EXPECT_EQ(CoinManager::Instance(), nullptr);
-    MessageManager::instance().Publish(MessageManager::Event::COIN_UPDATE);
+    MessageManager::instance().Publish(MessageManager::COIN_UPDATE);
     EXPECT_EQ(heard, 0) << "the old game's listener went with it";
 }
 

@@ -10,7 +10,6 @@
 #include "engine/platform/KeyValueStore.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
-#include "game/core/funsig.h"
 #include "tests/game/core/GameTestSupport.h"
 
 namespace glintmoor {
@@ -19,6 +18,22 @@ namespace {
 using Event = MessageManager::Event;
 using Strings = std::vector<std::string>;
 
+// The messages of the events the save announces.
+const MessageManager::Message<>& messageOf(Event event) {
+    switch (event) {
+        case Event::MUSIC_STATUS_CHANGE:
+            return MessageManager::MUSIC_STATUS_CHANGE;
+        case Event::SOUND_STATUS_CHANGE:
+            return MessageManager::SOUND_STATUS_CHANGE;
+        case Event::COIN_UPDATE:
+            return MessageManager::COIN_UPDATE;
+        case Event::BRUSH_UNLOCKED:
+            return MessageManager::BRUSH_UNLOCKED;
+        default:
+            return MessageManager::BRUSH_CHANGE;
+    }
+}
+
 class PrefManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,8 +41,8 @@ protected:
             [this](const std::string& key, KeyValueStore::WriteState) { writes.push_back(key); });
         for (Event event : {Event::MUSIC_STATUS_CHANGE, Event::SOUND_STATUS_CHANGE,
                             Event::COIN_UPDATE, Event::BRUSH_UNLOCKED, Event::BRUSH_CHANGE}) {
-            MessageManager::instance().Subscribe(
-                event, funsig<>::fromLambda(this, [this, event] { published.push_back(event); }));
+            MessageManager::instance().Subscribe(messageOf(event), this,
+                                                 [this, event] { published.push_back(event); });
         }
     }
     void TearDown() override {
@@ -220,13 +235,13 @@ TEST_F(PrefManagerTest, PublishingSettersPublishAfterWriting) {
         SCOPED_TRACE(static_cast<int>(c.event));
         bool sawNewValue = false;
         int tag = 0;
-        auto check = funsig<>::fromLambda(&tag, [&] { sawNewValue = c.seesNewValue(); });
-        MessageManager::instance().Subscribe(c.event, check);
+        MessageManager::instance().Subscribe(messageOf(c.event), &tag,
+                                             [&] { sawNewValue = c.seesNewValue(); });
         published.clear();
         c.set();
         EXPECT_EQ(published, std::vector<Event>{c.event});
         EXPECT_TRUE(sawNewValue);
-        MessageManager::instance().Unsubscribe(c.event, check);
+        MessageManager::instance().Unsubscribe(messageOf(c.event), &tag);
     }
 }
 

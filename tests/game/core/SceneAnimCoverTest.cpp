@@ -109,8 +109,8 @@ TEST_F(SceneAnimCoverTest, TheOpenDialogsCloseOnceTheScreenIsCovered) {
     // How many scenes had loaded when the dialog began to close.
     std::vector<std::size_t> closedAt;
     int tag = 0;
-    fail->onDialogClosed.add(funsig<Dialog*>::fromLambda(
-        &tag, [this, &closedAt](Dialog*) { closedAt.push_back(loads->names.size()); }));
+    fail->onDialogClosed.add(
+        &tag, [this, &closedAt](Dialog*) { closedAt.push_back(loads->names.size()); });
     SceneAnimCoverManager::Instance()->LoadScene("ALevel11");
     frames(2);
     EXPECT_TRUE(closedAt.empty()) << "closing, not yet covered";

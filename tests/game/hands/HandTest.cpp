@@ -77,12 +77,12 @@ TEST_F(HandTest, DuringTheFirstTutorialTouchingAHandDoesNothing) {
     ASSERT_TRUE(controller->isGuideLevel1);
     int published = 0;
     int tag = 0;
-    auto listener = funsig<Hand*>::fromLambda(&tag, [&](Hand*) { ++published; });
-    MessageManager::instance().Subscribe(MessageManager::Event::HAND_SELECT, listener);
+    MessageManager::instance().Subscribe(MessageManager::HAND_SELECT, &tag,
+                                         [&](Hand*) { ++published; });
     moveArm->onTapDown();
     moveArm->onTapUp();
     frames(1);
-    MessageManager::instance().Unsubscribe(MessageManager::Event::HAND_SELECT, listener);
+    MessageManager::instance().Unsubscribe(MessageManager::HAND_SELECT, &tag);
     EXPECT_EQ(published, 0);
     EXPECT_EQ(state(*arm), "Authored") << "not even the start-up tap picked a hand";
     EXPECT_EQ(material(*arm), "TestHand/idle");
@@ -96,11 +96,10 @@ TEST_F(HandTest, PickingAHandIdlesTheOtherInTheSamePublishAndBlocksTouchesTillAf
     frames(1);
     std::vector<std::string> seen;
     int tag = 0;
-    auto listener = funsig<Hand*>::fromLambda(&tag, [&](Hand* picked) {
+    MessageManager::instance().Subscribe(MessageManager::HAND_SELECT, &tag, [&](Hand* picked) {
         seen.push_back(picked->gameObject().name() + " arm=" + material(*arm) +
                        " move=" + material(*moveArm));
     });
-    MessageManager::instance().Subscribe(MessageManager::Event::HAND_SELECT, listener);
     for (Hand* hand : std::vector<Hand*>{moveArm, moveArm, arm}) {
         hand->onTapDown();
         EXPECT_FALSE(controller->interactable);
@@ -109,7 +108,7 @@ TEST_F(HandTest, PickingAHandIdlesTheOtherInTheSamePublishAndBlocksTouchesTillAf
         frames(1);
         EXPECT_TRUE(controller->interactable);
     }
-    MessageManager::instance().Unsubscribe(MessageManager::Event::HAND_SELECT, listener);
+    MessageManager::instance().Unsubscribe(MessageManager::HAND_SELECT, &tag);
     EXPECT_EQ(seen, (std::vector<std::string>{"MoveArm arm=TestHand/idle move=TestHand/select",
                                               "MoveArm arm=TestHand/idle move=TestHand/select",
                                               "Arm arm=TestHand/select move=TestHand/idle"}));

@@ -25,8 +25,8 @@ TEST(BrushManagerTest, TheFirstInitUnlocksBothVipsOnceAndLaterOnesLeaveThem) {
     FreshSave save;
     Engine engine;
     int unlocks = 0;
-    auto counter = funsig<>::fromLambda(&unlocks, [&unlocks] { ++unlocks; });
-    MessageManager::instance().Subscribe(MessageManager::Event::BRUSH_UNLOCKED, counter);
+    MessageManager::instance().Subscribe(MessageManager::BRUSH_UNLOCKED, &unlocks,
+                                         [&unlocks] { ++unlocks; });
     BrushManager first;
     first.init();
     EXPECT_EQ(PrefManager::getUnlockedBrush(), (Ids{"1", "9", "18"}));
@@ -34,7 +34,7 @@ TEST(BrushManagerTest, TheFirstInitUnlocksBothVipsOnceAndLaterOnesLeaveThem) {
     BrushManager again;
     again.init();
     EXPECT_EQ(unlocks, 2);
-    MessageManager::instance().Unsubscribe(MessageManager::Event::BRUSH_UNLOCKED, counter);
+    MessageManager::instance().Unsubscribe(MessageManager::BRUSH_UNLOCKED, &unlocks);
 
     // Either VIP counts as the VIPs having been handed out.
     FreshSave other;

@@ -57,8 +57,7 @@ protected:
         }
         PageView* pageView = view->addComponent<PageView>();
         pageView->sensitivity = 0.5f;
-        pageView->OnPageChanged.add(
-            funsig<int>::fromLambda(this, [this](int page) { reported.push_back(page); }));
+        pageView->OnPageChanged.add(this, [this](int page) { reported.push_back(page); });
         return pageView;
     }
 

@@ -32,12 +32,14 @@ namespace {
 
 class AdsManagerTest : public LevelFixture {
 protected:
-    // Listens like a component: a method bound to its own object.
+    // Listens like a component: a method of its own object.
     struct Listener {
         std::vector<std::string>* journal;
         std::string label;
         void heard(const std::string& from) { journal->push_back(label + " " + from); }
-        funsig<std::string> callback() { return funsig<std::string>::bind(this, &Listener::heard); }
+        void listenTo(ListenerList<std::string>& list) {
+            list.add(this, [this](const std::string& from) { heard(from); });
+        }
     };
 
     AdsManagerTest() {
@@ -49,8 +51,8 @@ protected:
         PrefManager::setBgMusiceEnable(true);
         SoundManager::Instance().playBg();
         EXPECT_TRUE(SoundManager::Instance().bgAudioSource->isPlaying());
-        ads().onRewardVideoClose.add(close.callback());
-        ads().onRewardVideoComplete.add(reward.callback());
+        close.listenTo(ads().onRewardVideoClose);
+        reward.listenTo(ads().onRewardVideoComplete);
     }
 
     static AdMediationSdk& sdk() { return AdMediationSdk::instance(); }
@@ -329,7 +331,8 @@ TEST_F(AdsManagerTest, AChaosRunLeavesTheGamePlayableAndPaysWhatItGranted) {
         int coins = 0;
         void paid(const std::string& from) { coins += from == "skincoin" ? 300 : 0; }
     } payer;
-    ads().onRewardVideoComplete.add(funsig<std::string>::bind(&payer, &Payer::paid));
+    ads().onRewardVideoComplete.add(&payer,
+                                    [&payer](const std::string& from) { payer.paid(from); });
 
     std::mt19937 player(7);
     int requests = 0;
@@ -370,7 +373,7 @@ TEST_F(AdsManagerTest, AChaosRunLeavesTheGamePlayableAndPaysWhatItGranted) {
         "notifications, %d rewards paid\n",
         requests, s.shows, s.loads, s.noFills, s.displayFailures, s.neverClosed, s.doubleRewards,
         s.closesBeforeReward, s.closedEarly, s.rewardNotifications, ads().rewardsPaid());
-    ads().onRewardVideoComplete.remove(funsig<std::string>::bind(&payer, &Payer::paid));
+    ads().onRewardVideoComplete.removeOwner(&payer);
 }
 
 }  // namespace

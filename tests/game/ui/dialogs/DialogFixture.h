@@ -63,10 +63,8 @@ protected:
     }
 
     void listen(DialogController& c) {
-        c.onDialogsOpened.add(
-            funsig<>::fromLambda(&journal, [this] { journal.push_back("dialogsOpened"); }));
-        c.onDialogsClosed.add(
-            funsig<>::fromLambda(&journal, [this] { journal.push_back("dialogsClosed"); }));
+        c.onDialogsOpened.add(&journal, [this] { journal.push_back("dialogsOpened"); });
+        c.onDialogsClosed.add(&journal, [this] { journal.push_back("dialogsClosed"); });
     }
 
     struct Template {
@@ -114,12 +112,12 @@ protected:
 
     void watch(Dialog& dialog) {
         const std::string name = DialogTypeName(dialog.dialogType);
-        dialog.onDialogOpened.add(funsig<Dialog*>::fromLambda(
-            &journal, [this, name](Dialog*) { journal.push_back(name + ".opened"); }));
-        dialog.onDialogClosed.add(funsig<Dialog*>::fromLambda(
-            &journal, [this, name](Dialog*) { journal.push_back(name + ".closed"); }));
-        dialog.onDialogCompleteClosed.add(funsig<>::fromLambda(
-            &journal, [this, name] { journal.push_back(name + ".completeClosed"); }));
+        dialog.onDialogOpened.add(&journal,
+                                  [this, name](Dialog*) { journal.push_back(name + ".opened"); });
+        dialog.onDialogClosed.add(&journal,
+                                  [this, name](Dialog*) { journal.push_back(name + ".closed"); });
+        dialog.onDialogCompleteClosed.add(
+            &journal, [this, name] { journal.push_back(name + ".completeClosed"); });
     }
 
     // Long enough for every show animation to end.

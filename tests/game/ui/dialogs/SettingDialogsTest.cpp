@@ -155,8 +155,8 @@ TEST(DialogDebugAmountTest, OnlyAPositiveWholeNumberThatFitsIsAccepted) {
 TEST_F(SettingDialogsTest, TypedCoinsAreAddedAtOnceAndRefusalsAreExplained) {
     PrefManager::setcoin(500);
     int updates = 0;
-    MessageManager::instance().Subscribe(MessageManager::Event::COIN_UPDATE,
-                                         funsig<>::fromLambda(&updates, [&updates] { ++updates; }));
+    MessageManager::instance().Subscribe(MessageManager::COIN_UPDATE, &updates,
+                                         [&updates] { ++updates; });
     auto* debug = open<DialogDebug>(DialogType::DebugWindow);
     ASSERT_NE(debug, nullptr);
     debug->inputField->setText("120");
@@ -172,9 +172,7 @@ TEST_F(SettingDialogsTest, TypedCoinsAreAddedAtOnceAndRefusalsAreExplained) {
     }
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(debug->messageTxt->text, "\"lots\" is not a whole number");
-    MessageManager::instance().Unsubscribe(
-        MessageManager::Event::COIN_UPDATE,
-        funsig<>::fromLambda(&updates, [&updates] { ++updates; }));
+    MessageManager::instance().Unsubscribe(MessageManager::COIN_UPDATE, &updates);
 }
 
 TEST_F(SettingDialogsTest, UnlockingEverySkinLeavesNothingToBuyOrEarn) {
