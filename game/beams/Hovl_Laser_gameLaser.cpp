@@ -1,8 +1,8 @@
-#include "game/hands/beams/Hovl_Laser_gameLaser.h"
+#include "game/beams/Hovl_Laser_gameLaser.h"
 
 #include "engine/render/LineRenderer.h"
+#include "game/beams/BeamEmitters.h"
 #include "game/core/TimerExtensions.h"
-#include "game/hands/beams/BeamEmitters.h"
 
 namespace glintmoor {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/hands/beams/Hovl_Laser2_Enemy.h"
-#include "tests/game/hands/beams/BeamFixture.h"
+#include "game/beams/Hovl_Laser2_Enemy.h"
+#include "tests/game/beams/BeamFixture.h"
 
 namespace glintmoor {
 namespace {

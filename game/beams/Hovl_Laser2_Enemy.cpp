@@ -1,8 +1,8 @@
-#include "game/hands/beams/Hovl_Laser2_Enemy.h"
+#include "game/beams/Hovl_Laser2_Enemy.h"
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
-#include "game/hands/beams/BeamEmitters.h"
+#include "game/beams/BeamEmitters.h"
 
 namespace glintmoor {
 

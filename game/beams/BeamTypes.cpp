@@ -1,10 +1,10 @@
-#include "game/hands/beams/BeamTypes.h"
+#include "game/beams/BeamTypes.h"
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/hands/beams/Hovl_Laser2_Enemy.h"
-#include "game/hands/beams/Hovl_Laser2_new.h"
-#include "game/hands/beams/Hovl_Laser_gameLaser.h"
-#include "game/hands/beams/Hovl_Laser_new1.h"
+#include "game/beams/Hovl_Laser2_Enemy.h"
+#include "game/beams/Hovl_Laser2_new.h"
+#include "game/beams/Hovl_Laser_gameLaser.h"
+#include "game/beams/Hovl_Laser_new1.h"
 
 namespace glintmoor {
 

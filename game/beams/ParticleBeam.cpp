@@ -1,4 +1,4 @@
-#include "game/hands/beams/ParticleBeam.h"
+#include "game/beams/ParticleBeam.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "engine/render/Color32.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystemRenderer.h"
-#include "game/hands/beams/BeamEmitters.h"
+#include "game/beams/BeamEmitters.h"
 
 namespace glintmoor {
 namespace {

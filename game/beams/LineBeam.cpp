@@ -1,10 +1,10 @@
-#include "game/hands/beams/LineBeam.h"
+#include "game/beams/LineBeam.h"
 
 #include <memory>
 
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
-#include "game/hands/beams/BeamEmitters.h"
+#include "game/beams/BeamEmitters.h"
 
 namespace glintmoor {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/compose/HandConfig.h"
+#include "game/core/HandConfig.h"
 
 namespace glintmoor {
 

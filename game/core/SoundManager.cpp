@@ -1,4 +1,4 @@
-#include "game/ui/sound/SoundManager.h"
+#include "game/core/SoundManager.h"
 
 #include <array>
 #include <cassert>

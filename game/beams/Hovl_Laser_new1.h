@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game/hands/beams/LineBeam.h"
+#include "game/beams/LineBeam.h"
 
 namespace glintmoor {
 

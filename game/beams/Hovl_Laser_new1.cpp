@@ -1,9 +1,9 @@
-#include "game/hands/beams/Hovl_Laser_new1.h"
+#include "game/beams/Hovl_Laser_new1.h"
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/LineRenderer.h"
-#include "game/hands/beams/BeamEmitters.h"
+#include "game/beams/BeamEmitters.h"
 
 namespace glintmoor {
 

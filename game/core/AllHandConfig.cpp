@@ -1,4 +1,4 @@
-#include "game/compose/AllHandConfig.h"
+#include "game/core/AllHandConfig.h"
 
 #include <map>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/hands/beams/LineBeam.h"
+#include "game/beams/LineBeam.h"
 
 namespace glintmoor {
 

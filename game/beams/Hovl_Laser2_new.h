@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Routine.h"
-#include "game/hands/beams/ParticleBeam.h"
+#include "game/beams/ParticleBeam.h"
 
 namespace glintmoor {
 

@@ -1,4 +1,4 @@
-#include "game/services/ads/ButtonVideo.h"
+#include "game/ui/ButtonVideo.h"
 
 #include "engine/ui/Button.h"
 #include "game/services/ads/AdsManager.h"

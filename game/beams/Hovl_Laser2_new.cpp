@@ -1,9 +1,9 @@
-#include "game/hands/beams/Hovl_Laser2_new.h"
+#include "game/beams/Hovl_Laser2_new.h"
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/beams/BeamEmitters.h"
 #include "game/core/GameController.h"
-#include "game/hands/beams/BeamEmitters.h"
 
 namespace glintmoor {
 void Hovl_Laser2_new::update() {

@@ -1,4 +1,4 @@
-#include "game/services/prompts/DialogUpgradeClient.h"
+#include "game/ui/dialogs/DialogUpgradeClient.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/UrlOpener.h"

@@ -1,11 +1,11 @@
-#include "game/compose/ComposeManager.h"
+#include "game/core/ComposeManager.h"
 
 #include <algorithm>
 
 #include "engine/core/Random.h"
 #include "game/core/GameSession.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/PrefManager.h"
-#include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/hands/beams/Hovl_Laser2_new.h"
-#include "tests/game/hands/beams/BeamFixture.h"
+#include "game/beams/Hovl_Laser2_new.h"
+#include "tests/game/beams/BeamFixture.h"
 
 namespace glintmoor {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/hands/beams/Hovl_Laser_new1.h"
-#include "tests/game/hands/beams/BeamFixture.h"
+#include "game/beams/Hovl_Laser_new1.h"
+#include "tests/game/beams/BeamFixture.h"
 
 namespace glintmoor {
 namespace {

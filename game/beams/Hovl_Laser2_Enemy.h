@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/hands/beams/ParticleBeam.h"
+#include "game/beams/ParticleBeam.h"
 
 namespace glintmoor {
 

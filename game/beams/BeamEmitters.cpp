@@ -1,4 +1,4 @@
-#include "game/hands/beams/BeamEmitters.h"
+#include "game/beams/BeamEmitters.h"
 
 #include "engine/core/GameObject.h"
 

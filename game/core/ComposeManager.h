@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/compose/AllHandConfig.h"
-#include "game/compose/HandConfig.h"
+#include "game/core/AllHandConfig.h"
+#include "game/core/HandConfig.h"
 
 namespace glintmoor {
 

@@ -1,4 +1,4 @@
-#include "game/services/remote/FileHelper.h"
+#include "game/core/FileHelper.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
-#include "game/services/remote/PathHelper.h"
+#include "game/core/PathHelper.h"
 
 namespace glintmoor {
 

@@ -1,4 +1,4 @@
-#include "game/ui/localization/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 
 #include <cstdlib>
 

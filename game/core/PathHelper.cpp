@@ -1,4 +1,4 @@
-#include "game/services/remote/PathHelper.h"
+#include "game/core/PathHelper.h"
 
 #include <optional>
 
