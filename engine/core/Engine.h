@@ -31,8 +31,9 @@ public:
     // A long hitch (a debugger stop, a phone call) is not replayed as one huge step.
     static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
 
-    // The phases of the frame that engine systems hook into.
-    enum class Hook { Input, Update, PhysicsStep, Render };
+    // The phases of the frame that engine systems hook into. FrameEnd runs once the frame's work
+    // is done (inFrame() is false again), after rendering.
+    enum class Hook { Input, Update, PhysicsStep, Render, FrameEnd };
     // Where an engine system's hook runs: its phase, its place among that phase's hooks (lower
     // first, whichever system was created first, so a frame never depends on which level happened
     // to be loaded before; the comment above tick lists the places in use and why), and its name
@@ -99,6 +100,8 @@ public:
     void setTimeScale(float scale);
     std::uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // Inside tick, before its FrameEnd hooks: what happens now belongs to this frame.
+    bool inFrame() const { return inFrame_; }
 
     // While a scope is open, new components wait for their creation hook until the outermost
     // scope closes, so that content builds whole objects (all siblings, all fields) first.
@@ -186,6 +189,7 @@ private:
     float fixedAccumulator_ = 0.0f;
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace glintmoor

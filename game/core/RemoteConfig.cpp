@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/data/Resources.h"
 #include "game/core/FileHelper.h"
 #include "game/core/GameSession.h"

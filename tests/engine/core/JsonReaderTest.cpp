@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 namespace glintmoor {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/BoundedFile.h"
+#include "engine/core/BoundedFile.h"
 #include "tests/engine/data/ContentFixture.h"
 
 namespace glintmoor {
@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const std::string& path) {
+std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -32,8 +32,8 @@ TEST(BoundedFileTest, ManyRunsKeepTheFileAndItsPredecessorBoundedAndLinesWhole) 
             ASSERT_TRUE(file.append(line));
         }
     }
-    const std::string current = readAll(path);
-    const std::string previous = readAll(BoundedFile::previousPath(path));
+    const std::string current = fileText(path);
+    const std::string previous = fileText(BoundedFile::previousPath(path));
     EXPECT_LE(current.size(), kLimit);
     EXPECT_LE(previous.size(), kLimit);
     EXPECT_FALSE(previous.empty());
@@ -60,7 +60,7 @@ TEST(BoundedFileTest, ASymbolicLinkAtItsNameIsRefusedAndItsTargetUntouched) {
     EXPECT_FALSE(file.open(tmp.path() + "/lnk.log", 1000, error));
     EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
     EXPECT_FALSE(file.append("mine\n"));
-    EXPECT_EQ(readAll(tmp.path() + "/elsewhere.txt"), "theirs");
+    EXPECT_EQ(fileText(tmp.path() + "/elsewhere.txt"), "theirs");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
