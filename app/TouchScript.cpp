@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/data/Resources.h"
 #include "game/core/HandType.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace glintmoor;

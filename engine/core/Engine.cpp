@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
-#include "engine/platform/KeyValueStore.h"
 
 namespace glintmoor {
 namespace {
@@ -82,14 +81,15 @@ Engine* Engine::currentOrNull() {
 //   7. a scene load requested during the frame;
 //   8. rendering (Hook::Render): [AdDelivery 10] catches up with the ad SDK's delivery thread, so
 //      no notification is left half told when the frame is drawn;
-//   9. the saved game commits the frame's writes, all in one transaction (one sync, not one a
-//      setter), and retries what the disk refused earlier.
+//   9. once the frame's work is done (Hook::FrameEnd): [SavedGame 10] the saved game commits the
+//      frame's writes, all in one transaction (one sync, not one a setter), and retries what the
+//      disk refused earlier.
 void Engine::tick(float realDelta) {
     tickFor(Ticks::fromSeconds(realDelta));
 }
 
 void Engine::tickFor(std::int64_t realTicks) {
-    KeyValueStore::beginFrame();
+    inFrame_ = true;
     ++frameCount_;
     realTicks = std::max<std::int64_t>(0, realTicks);
     realTicks_ += realTicks;
@@ -138,7 +138,8 @@ void Engine::tickFor(std::int64_t realTicks) {
     compact();
 
     runHooks(Hook::Render, unscaledDeltaTime_);
-    KeyValueStore::endFrame(unscaledDeltaTime_);
+    inFrame_ = false;
+    runHooks(Hook::FrameEnd, unscaledDeltaTime_);
 }
 
 void Engine::runPass(FrameHook hook, void (Component::*function)()) {

@@ -34,8 +34,9 @@ public:
     // A long hitch (a debugger stop, a phone call) is not replayed as one huge step.
     static constexpr std::int64_t kMaxDeltaTicks = Ticks::kPerSecond / 3;
 
-    // The phases of the frame that engine systems hook into.
-    enum class Hook { Input, Update, PhysicsStep, Render };
+    // The phases of the frame that engine systems hook into. FrameEnd runs once the frame's work
+    // is done (inFrame() is false again), after rendering.
+    enum class Hook { Input, Update, PhysicsStep, Render, FrameEnd };
     // Where an engine system's hook runs: its phase, its place among that phase's hooks (lower
     // first, whichever system was created first, so a frame never depends on which level happened
     // to be loaded before; the comment above tick lists the places in use and why), and its name
@@ -118,6 +119,8 @@ public:
     void setTimeScale(float scale);
     std::uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // Inside tick, before its FrameEnd hooks: what happens now belongs to this frame.
+    bool inFrame() const { return inFrame_; }
 
     // While a scope is open, new components wait for their creation hook until the outermost
     // scope closes, so that content builds whole objects (all siblings, all fields) first.
@@ -184,7 +187,7 @@ private:
     RoutineScheduler routines_;
     SceneManager scenes_;
 
-    static constexpr std::size_t kHookPhases = 4;
+    static constexpr std::size_t kHookPhases = static_cast<std::size_t>(Hook::FrameEnd) + 1;
     // One list per phase, ranked by the places' order.
     std::array<ListenerList<float>, kHookPhases> hooks_;
     struct HookEntry {
@@ -213,6 +216,7 @@ private:
     float timeScale_ = 1.0f;
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace glintmoor

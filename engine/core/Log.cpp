@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/BoundedFile.h"
+#include "engine/core/BoundedFile.h"
 
 namespace glintmoor {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/data/ActionList.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/FieldCodec.h"
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 namespace glintmoor {
 

@@ -22,7 +22,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/data/Resources.h"
 
 namespace glintmoor {

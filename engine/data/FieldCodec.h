@@ -21,7 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/data/EnumTable.h"
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/data/ResourcePath.h"
 
 namespace glintmoor {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/ContentLoader.h"
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/platform/Paths.h"
 
 namespace glintmoor {

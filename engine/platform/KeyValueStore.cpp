@@ -19,6 +19,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/core/EngineService.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -42,10 +43,30 @@ std::unique_ptr<KeyValueStore>& sharedStore() {
     return store;
 }
 
-// Between the engine's beginFrame and endFrame.
-bool& frameOpen() {
-    static bool open = false;
-    return open;
+// The store's place at the end of an engine's frame, taken the first time the store is used
+// while that engine runs.
+class SavedGameFrame : public EngineService {
+public:
+    SavedGameFrame() {
+        Engine::current().addHook(KeyValueStore::frameEndPlace,
+                                  [](float realDelta) { KeyValueStore::endFrame(realDelta); });
+    }
+};
+
+// A frame of the running engine is under way; its end will commit what it held.
+bool frameOpen() {
+    Engine* engine = Engine::currentOrNull();
+    if (engine == nullptr || !engine->inFrame()) {
+        return false;
+    }
+    engine->service<SavedGameFrame>();
+    return true;
+}
+
+void joinEngineFrames() {
+    if (Engine* engine = Engine::currentOrNull()) {
+        engine->service<SavedGameFrame>();
+    }
 }
 
 // The sidecars SQLite keeps beside the file, and the file itself.
@@ -263,6 +284,7 @@ KeyValueStore& KeyValueStore::shared() {
         store = std::make_unique<KeyValueStore>(Paths::join(Paths::dataDir(), "prefs.db"));
 #endif
     }
+    joinEngineFrames();
     return *store;
 }
 
@@ -274,12 +296,7 @@ void KeyValueStore::resetShared() {
     sharedStore().reset();
 }
 
-void KeyValueStore::beginFrame() {
-    frameOpen() = true;
-}
-
 void KeyValueStore::endFrame(float realDelta) {
-    frameOpen() = false;
     if (KeyValueStore* store = sharedOrNull()) {
         // What was held before waits for the timer: a fault costs a frame one attempt at most.
         if (store->groupDepth_ == 0 && !store->fresh_.empty()) {
@@ -300,7 +317,7 @@ void KeyValueStore::endGroup() {
 }
 
 bool KeyValueStore::inGroup() const {
-    return groupDepth_ > 0 || (frameOpen() && this == sharedOrNull());
+    return groupDepth_ > 0 || (this == sharedOrNull() && frameOpen());
 }
 
 void KeyValueStore::tick(float seconds) {

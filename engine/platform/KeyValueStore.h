@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/ListenerList.h"
 
 struct sqlite3;
@@ -22,7 +23,7 @@ namespace glintmoor {
 //
 // One SQLite table in WAL mode with synchronous=FULL. A write is readable at once; it reaches
 // the disk in a commit: at once outside a group, or with every other write of the group (the
-// engine groups each frame's writes, see beginFrame). Listeners hear Saved for a key only once
+// engine groups each frame's writes, see inGroup). Listeners hear Saved for a key only once
 // its commit is durable, and Deferred when the disk refused it: the value is then held in
 // memory, read back by the getters, and retried every kRetrySeconds (tick) and before every
 // later commit. No write on the main thread waits for a lock: another process holding the file
@@ -77,10 +78,11 @@ public:
     // Closes the shared store; the next shared() reopens it from the current data directory.
     static void resetShared();
 
-    // The engine's frame: from beginFrame to endFrame the shared store's writes are committed
-    // together, in one transaction, as the frame ends; endFrame then moves the retry timer on.
-    static void beginFrame();
+    // The engine's frame: while a frame of the running engine is under way the shared store's
+    // writes are held, and committed together, in one transaction, as the frame ends; the frame's
+    // end then moves the retry timer on. The store joins the frame of each engine it is used in.
     static void endFrame(float realDelta);
+    static constexpr Engine::HookPlace frameEndPlace{Engine::Hook::FrameEnd, 10, "SavedGame"};
 
     // Groups nest; the outermost endGroup commits the group's writes in one transaction.
     void beginGroup();

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/platform/Paths.h"
 
 namespace glintmoor {

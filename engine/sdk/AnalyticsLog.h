@@ -11,7 +11,7 @@
 
 #include "engine/core/EngineService.h"
 #include "engine/core/ListenerList.h"
-#include "engine/platform/BoundedFile.h"
+#include "engine/core/BoundedFile.h"
 
 namespace glintmoor {
 

@@ -10,19 +10,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/compose/ComposeManager.h"
 #include "game/compose/ForVideoMergeEffect.h"
 #include "game/compose/HandComposeIceAnim.h"
 #include "game/compose/SourceUI.h"
+#include "game/core/ComposeManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"
+#include "game/core/SoundManager.h"
 #include "game/core/TimerExtensions.h"
 #include "game/core/Vibration.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/ui/dialogs/DialogController.h"
 #include "game/ui/dialogs/DialogNewSource.h"
-#include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
 namespace {

@@ -5,10 +5,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "game/beams/Hovl_Laser_new1.h"
 #include "game/compose/HandComposeIceAnim.h"
 #include "game/core/PrefManager.h"
 #include "game/core/TimerExtensions.h"
-#include "game/hands/beams/Hovl_Laser_new1.h"
 
 namespace glintmoor {
 

@@ -6,10 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
+#include "game/beams/Hovl_Laser2_new.h"
+#include "game/beams/Hovl_Laser_new1.h"
 #include "game/core/PrefManager.h"
 #include "game/core/TimerExtensions.h"
-#include "game/hands/beams/Hovl_Laser2_new.h"
-#include "game/hands/beams/Hovl_Laser_new1.h"
 
 namespace glintmoor {
 

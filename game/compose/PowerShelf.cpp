@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/compose/ComposeManager.h"
+#include "game/core/ComposeManager.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/PrefManager.h"
-#include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
 namespace {

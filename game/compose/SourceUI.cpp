@@ -1,6 +1,6 @@
 #include "game/compose/SourceUI.h"
 
-#include "game/ui/sound/SoundManager.h"
+#include "game/core/SoundManager.h"
 
 namespace glintmoor {
 namespace {

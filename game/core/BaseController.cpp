@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "game/core/GameSession.h"
-#include "game/ui/sound/SoundManager.h"
+#include "game/core/SoundManager.h"
 
 namespace glintmoor {
 

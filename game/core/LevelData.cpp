@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 namespace glintmoor {
 namespace {

@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/data/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/data/Resources.h"
+#include "game/core/FileHelper.h"
 #include "game/core/GameSession.h"
-#include "game/services/remote/FileHelper.h"
-#include "game/services/remote/PathHelper.h"
+#include "game/core/PathHelper.h"
 
 namespace glintmoor {
 namespace {

@@ -11,8 +11,8 @@
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
 #include "game/core/SceneQuery.h"
+#include "game/core/SoundManager.h"
 #include "game/core/Vibration.h"
-#include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
 void Hand::awake() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/hands/HandDealIce.h"
+#include "game/level_objects/HandDealIce.h"
 
 namespace glintmoor {
 

@@ -4,10 +4,10 @@
 #include "engine/data/Resources.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "game/beams/Hovl_Laser_new1.h"
 #include "game/core/GameController.h"
 #include "game/hands/DrawObj.h"
 #include "game/hands/HandRay.h"
-#include "game/hands/beams/Hovl_Laser_new1.h"
 #include "game/level_objects/Lock.h"
 #include "game/level_objects/TagLayer.h"
 

@@ -1,7 +1,7 @@
 #include "game/hands/HandHide.h"
 
+#include "game/core/SoundManager.h"
 #include "game/hands/HandDealHide.h"
-#include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
 

@@ -1,9 +1,9 @@
 #include "game/hands/HandIce.h"
 
+#include "game/beams/Hovl_Laser_new1.h"
 #include "game/core/GameController.h"
-#include "game/hands/HandDealIce.h"
 #include "game/hands/HandRay.h"
-#include "game/hands/beams/Hovl_Laser_new1.h"
+#include "game/level_objects/HandDealIce.h"
 
 namespace glintmoor {
 

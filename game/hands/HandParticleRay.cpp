@@ -1,8 +1,8 @@
 #include "game/hands/HandParticleRay.h"
 
+#include "game/beams/Hovl_Laser2_new.h"
 #include "game/core/GameController.h"
 #include "game/hands/HandRay.h"
-#include "game/hands/beams/Hovl_Laser2_new.h"
 
 namespace glintmoor {
 

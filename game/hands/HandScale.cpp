@@ -2,10 +2,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/beams/Hovl_Laser2_new.h"
 #include "game/core/GameController.h"
 #include "game/hands/HandDealScale.h"
 #include "game/hands/HandRay.h"
-#include "game/hands/beams/Hovl_Laser2_new.h"
 
 namespace glintmoor {
 

@@ -12,7 +12,6 @@
 #include "game/hands/HandDealFireTnt.h"
 #include "game/hands/HandDealHide.h"
 #include "game/hands/HandDealHideEnemy2.h"
-#include "game/hands/HandDealIce.h"
 #include "game/hands/HandDealIceEnemy2.h"
 #include "game/hands/HandDealMove.h"
 #include "game/hands/HandDealMoveEnemy2.h"
@@ -25,6 +24,7 @@
 #include "game/hands/HandMove.h"
 #include "game/hands/HandScale.h"
 #include "game/hands/TwoHands.h"
+#include "game/level_objects/HandDealIce.h"
 
 namespace glintmoor {
 

@@ -1,6 +1,6 @@
 #include "game/level_objects/Enemy2.h"
 
-#include "game/ui/sound/SoundManager.h"
+#include "game/core/SoundManager.h"
 
 namespace glintmoor {
 

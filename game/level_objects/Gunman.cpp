@@ -12,12 +12,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/beams/Hovl_Laser2_Enemy.h"
+#include "game/core/SoundManager.h"
 #include "game/core/Vibration.h"
-#include "game/hands/beams/Hovl_Laser2_Enemy.h"
 #include "game/level_objects/Help.h"
 #include "game/level_objects/Man.h"
 #include "game/level_objects/TagLayer.h"
-#include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
 namespace {

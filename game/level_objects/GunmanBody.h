@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/LineRenderer.h"
-#include "game/hands/beams/Hovl_Laser2_Enemy.h"
+#include "game/beams/Hovl_Laser2_Enemy.h"
 #include "game/level_objects/DeathPose.h"
 #include "game/level_objects/Gunman.h"
 

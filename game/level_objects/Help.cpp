@@ -6,10 +6,10 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/core/GameController.h"
+#include "game/core/SoundManager.h"
 #include "game/core/TimerExtensions.h"
 #include "game/core/Vibration.h"
 #include "game/level_objects/DeathPose.h"
-#include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
 

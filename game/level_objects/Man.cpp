@@ -9,11 +9,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameController.h"
+#include "game/core/SoundManager.h"
 #include "game/core/Vibration.h"
 #include "game/level_objects/DeathPose.h"
 #include "game/level_objects/Door.h"
 #include "game/level_objects/TagLayer.h"
-#include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
 

@@ -7,11 +7,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/SoundManager.h"
 #include "game/level_objects/Enemy1.h"
 #include "game/level_objects/Enemy2.h"
 #include "game/level_objects/Help.h"
 #include "game/level_objects/Man.h"
-#include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
 

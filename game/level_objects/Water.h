@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/hands/HandDealIce.h"
+#include "game/level_objects/HandDealIce.h"
 
 namespace glintmoor {
 

@@ -6,6 +6,7 @@
 #include "game/ui/BrushUiItem.h"
 #include "game/ui/BrushUiVideoItem.h"
 #include "game/ui/ButtonShake.h"
+#include "game/ui/ButtonVideo.h"
 #include "game/ui/CRotate.h"
 #include "game/ui/CanvasLayerWithCanvas.h"
 #include "game/ui/CircleOutline.h"
@@ -176,6 +177,13 @@ void YRotate::registerType(ComponentRegistry& registry) {
     Rotator::registerFields(registry.add<YRotate>("YRotate"));
 }
 
+void ButtonVideo::registerType(ComponentRegistry& registry) {
+    registry.add<ButtonVideo, ButtonBase>("ButtonVideo")
+        .field("VideoFrom", &ButtonVideo::VideoFrom)
+        .field("loading", &ButtonVideo::loading)
+        .field("content", &ButtonVideo::content);
+}
+
 void GameUiTypes::registerAll(ComponentRegistry& registry) {
     // Coins, the shop's pages and slots, the bonus hand choice's entries and the free gift.
     CoinManager::registerType(registry);
@@ -186,6 +194,8 @@ void GameUiTypes::registerAll(ComponentRegistry& registry) {
     SkinEntranse::registerType(registry);
     SkillItem::registerType(registry);
     FreeGift::registerType(registry);
+    // The rewarded video's button, on the dialogs' button base.
+    ButtonVideo::registerType(registry);
     // The display helpers that templates carry: layering, timed removal, rotators, the reward
     // button's shake, outline effects (their shadow base first) and the tutorial highlight.
     CanvasLayerWithCanvas::registerType(registry);

@@ -1,7 +1,7 @@
 #include "game/ui/SkillItem.h"
 
 #include "engine/core/Random.h"
-#include "game/compose/ComposeManager.h"
+#include "game/core/ComposeManager.h"
 #include "game/core/LevelManager.h"
 
 namespace glintmoor {

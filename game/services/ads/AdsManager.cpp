@@ -21,10 +21,10 @@
 #include "game/core/RemoteConfig.h"
 #include "game/core/SceneAnimCoverManager.h"
 #include "game/core/SceneAnimCoverManager2.h"
+#include "game/core/SoundManager.h"
 #include "game/services/ads/AdsControllerBase.h"
 #include "game/services/analytics/AnalyticsImp.h"
 #include "game/ui/dialogs/Dialog.h"
-#include "game/ui/sound/SoundManager.h"
 
 namespace glintmoor {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/services/ads/BannerUIHelper.h"
-#include "game/services/ads/ButtonVideo.h"
 #include "game/services/ads/MaxInitController.h"
 #include "game/services/ads/ZelkVideoBtn.h"
 
@@ -10,13 +9,6 @@ namespace glintmoor {
 
 void BannerUIHelper::registerType(ComponentRegistry& registry) {
     registry.add<BannerUIHelper>("BannerUIHelper").field("bannerBG", &BannerUIHelper::bannerBG);
-}
-
-void ButtonVideo::registerType(ComponentRegistry& registry) {
-    registry.add<ButtonVideo, ButtonBase>("ButtonVideo")
-        .field("VideoFrom", &ButtonVideo::VideoFrom)
-        .field("loading", &ButtonVideo::loading)
-        .field("content", &ButtonVideo::content);
 }
 
 void MaxInitController::registerType(ComponentRegistry& registry) {
@@ -30,7 +22,6 @@ void ZelkVideoBtn::registerType(ComponentRegistry& registry) {
 
 void AdsTypes::registerAll(ComponentRegistry& registry) {
     MaxInitController::registerType(registry);
-    ButtonVideo::registerType(registry);
     ZelkVideoBtn::registerType(registry);
     BannerUIHelper::registerType(registry);
 }

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameSession.h"
-#include "game/ui/localization/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 
 namespace glintmoor {
 

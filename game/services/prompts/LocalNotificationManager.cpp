@@ -5,8 +5,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/sdk/LocalNotifications.h"
 #include "game/core/GameSession.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/PrefManager.h"
-#include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
 

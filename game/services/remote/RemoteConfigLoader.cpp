@@ -6,10 +6,10 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
+#include "game/core/FileHelper.h"
+#include "game/core/PathHelper.h"
 #include "game/core/RemoteConfig.h"
-#include "game/services/remote/FileHelper.h"
 #include "game/services/remote/NetManager.h"
-#include "game/services/remote/PathHelper.h"
 
 namespace glintmoor {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
-#include "game/compose/ComposeManager.h"
+#include "game/core/ComposeManager.h"
 #include "game/ui/SkillItem.h"
 
 namespace glintmoor {

@@ -10,9 +10,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/HandType.h"
 #include "game/core/LevelManager.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/PrefManager.h"
 #include "game/ui/BrushManager.h"
-#include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
 

@@ -1,6 +1,6 @@
 #include "game/ui/dialogs/DialogNewHand.h"
 
-#include "game/compose/ComposeManager.h"
+#include "game/core/ComposeManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/ui/dialogs/DialogNewSource.h"
 
-#include "game/compose/ComposeManager.h"
+#include "game/core/ComposeManager.h"
 #include "game/services/ads/AdsManager.h"
 
 namespace glintmoor {

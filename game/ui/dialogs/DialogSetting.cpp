@@ -3,9 +3,9 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/PrefManager.h"
 #include "game/ui/dialogs/DialogController.h"
-#include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
 

@@ -20,6 +20,7 @@
 #include "game/ui/dialogs/DialogType.h"
 #include "game/ui/dialogs/DialogUnlockMan.h"
 #include "game/ui/dialogs/DialogUnlockMan2.h"
+#include "game/ui/dialogs/DialogUpgradeClient.h"
 #include "game/ui/dialogs/DialogWin.h"
 
 namespace glintmoor {
@@ -189,6 +190,15 @@ void DialogWin::registerType(ComponentRegistry& registry) {
         .method("showReview", &DialogWin::showReview);
 }
 
+void DialogUpgradeClient::registerType(ComponentRegistry& registry) {
+    registry.add<DialogUpgradeClient, Dialog>("DialogUpgradeClient")
+        .field("url", &DialogUpgradeClient::url)
+        .field("forceUpgrade", &DialogUpgradeClient::forceUpgrade)
+        .field("topClose", &DialogUpgradeClient::topClose)
+        .method("onClick", &DialogUpgradeClient::onClick)
+        .method("noUpgrade", &DialogUpgradeClient::noUpgrade);
+}
+
 void DialogTypes::registerAll(ComponentRegistry& registry) {
     EnumTable<DialogType>::define(DialogTypeMembers());
     EnumTable<DialogShow>::define(DialogShowMembers());
@@ -209,6 +219,7 @@ void DialogTypes::registerAll(ComponentRegistry& registry) {
     DialogNewHand::registerType(registry);
     DialogNewSource::registerType(registry);
     DialogNotificationTip::registerType(registry);
+    DialogUpgradeClient::registerType(registry);
 }
 
 }  // namespace glintmoor

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/funsig.h"
-#include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
 void LocalizationSprite::awake() {

@@ -1,6 +1,6 @@
 #include "game/ui/sound/ButtonSound.h"
 
-#include "game/ui/sound/SoundManager.h"
+#include "game/core/SoundManager.h"
 
 namespace glintmoor {
 

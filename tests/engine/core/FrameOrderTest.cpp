@@ -19,6 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WebClient.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/sdk/AdMediationSdk.h"
@@ -36,11 +37,11 @@ using Place = Engine::HookPlace;
 
 // The places the engine's systems register at, in no particular order.
 std::vector<Place> systemPlaces() {
-    return {MeshSlicer::hookPlace,       AdMediationSdk::deliveryPlace,
-            PhysicsWorld::hookPlace,     AudioMixer::hookPlace,
-            InputRouter::hookPlace,      TweenManager::hookPlace,
-            WebClient::hookPlace,        AnimatorSystem::hookPlace,
-            AdMediationSdk::updatePlace, ParticleSimulation::hookPlace};
+    return {
+        MeshSlicer::hookPlace,         AdMediationSdk::deliveryPlace, PhysicsWorld::hookPlace,
+        AudioMixer::hookPlace,         InputRouter::hookPlace,        TweenManager::hookPlace,
+        WebClient::hookPlace,          AnimatorSystem::hookPlace,     AdMediationSdk::updatePlace,
+        ParticleSimulation::hookPlace, KeyValueStore::frameEndPlace};
 }
 
 // Per-frame hook overrides of every shape the engine has to tell apart.
@@ -69,7 +70,7 @@ TEST_F(FrameOrderTest, EachPhaseRunsItsSystemsInTheirOrderWhicheverWasAddedFirst
     engine.tick(0.02f);  // one physics step
     EXPECT_EQ(take(), (Journal{"InputRouter", "WebClient", "C.update", "AdMediation", "Animators",
                                "Tweens", "Audio", "Particles", "MeshSlicer", "C.fixedUpdate",
-                               "Physics", "C.lateUpdate", "AdDelivery"}));
+                               "Physics", "C.lateUpdate", "AdDelivery", "SavedGame"}));
 }
 
 TEST_F(FrameOrderTest, HooksSharingAPlaceKeepTheOrderTheyWereAddedIn) {

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
 #include "tests/LogCapture.h"
@@ -819,6 +820,47 @@ TEST_F(KeyValueStoreTest, AGroupCommitsOnceAndTellsSavedOnlyWhatIsOnDisk) {
     heard.clear();
     EXPECT_EQ(walGrowth(false), 6 * frame) << "each write is its own commit outside a group";
     EXPECT_EQ(heard.size(), 6u);
+}
+
+// The shared store joins the frame of the engine it is used in, however it came to be open:
+// before the engine existed, or first during a frame. A frame's writes are Saved together at
+// its end; between frames a write is saved at once.
+TEST_F(KeyValueStoreTest, TheSharedStoreCommitsAFramesWritesAsTheFrameEnds) {
+    const char* original = std::getenv("GLINTMOOR_DATA_DIR");
+    const std::string restore = original != nullptr ? original : "";
+    setenv("GLINTMOOR_DATA_DIR", dir.c_str(), 1);
+    for (bool openedBeforeTheEngine : {true, false}) {
+        SCOPED_TRACE(openedBeforeTheEngine ? "opened before the engine" : "opened in a frame");
+        KeyValueStore::resetShared();
+        if (openedBeforeTheEngine) {
+            KeyValueStore::shared().setInt("warm", 1);
+        }
+        Engine engine;
+        std::vector<std::string> heard;
+        std::size_t listener = 0;
+        engine.addHook({Engine::Hook::Update, 1000, "Writer"}, [&](float) {
+            KeyValueStore& store = KeyValueStore::shared();
+            if (listener == 0) {
+                listener = store.addWriteListener(
+                    [&](const std::string& key, WriteState) { heard.push_back(key); });
+            }
+            store.setInt("a", static_cast<int>(engine.frameCount()));
+            store.setInt("b", static_cast<int>(engine.frameCount()));
+            EXPECT_TRUE(heard.empty()) << "held until the frame ends";
+        });
+        engine.addHook({Engine::Hook::Render, 1000, "Reader"},
+                       [&](float) { EXPECT_TRUE(heard.empty()); });
+        engine.tick(1.0f / 60.0f);
+        EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(onDisk(path, "b"), "1");
+
+        heard.clear();
+        KeyValueStore::shared().setInt("between", 3);
+        EXPECT_EQ(heard, (std::vector<std::string>{"between"}));
+        KeyValueStore::shared().removeWriteListener(listener);
+    }
+    KeyValueStore::resetShared();
+    setenv("GLINTMOOR_DATA_DIR", restore.c_str(), 1);
 }
 
 // Where the platform makes a commit durable later (a browser's storage), Saved waits for it.

@@ -7,8 +7,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/data/ContentLoader.h"
-#include "game/compose/AllHandConfig.h"
-#include "game/compose/ComposeManager.h"
+#include "game/core/AllHandConfig.h"
+#include "game/core/ComposeManager.h"
 #include "game/core/PrefManager.h"
 #include "tests/game/core/LevelTestSupport.h"
 

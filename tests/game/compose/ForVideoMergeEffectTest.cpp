@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/Resources.h"
 #include "engine/render/LineRenderer.h"
+#include "game/beams/Hovl_Laser_new1.h"
 #include "game/compose/ForVideoMergeEffect.h"
-#include "game/hands/beams/Hovl_Laser_new1.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {

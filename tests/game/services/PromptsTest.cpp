@@ -16,10 +16,10 @@
 #include "game/core/Util.h"
 #include "game/services/analytics/EventAnalyticsLifecycle.h"
 #include "game/services/prompts/AppStoreRate.h"
-#include "game/services/prompts/DialogUpgradeClient.h"
 #include "game/services/prompts/GPReview.h"
 #include "game/services/prompts/LocalNotificationManager.h"
 #include "game/ui/dialogs/DialogController.h"
+#include "game/ui/dialogs/DialogUpgradeClient.h"
 #include "tests/game/core/LevelTestSupport.h"
 #include "tests/game/services/ServicesTestSupport.h"
 

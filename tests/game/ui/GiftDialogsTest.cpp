@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/compose/ComposeController.h"
-#include "game/compose/ComposeManager.h"
+#include "game/core/ComposeManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"

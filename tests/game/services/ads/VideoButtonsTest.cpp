@@ -16,10 +16,10 @@
 #include "game/core/RemoteConfig.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/BannerUIHelper.h"
-#include "game/services/ads/ButtonVideo.h"
 #include "game/services/ads/MaxInitController.h"
 #include "game/services/ads/NoAdsTips.h"
 #include "game/services/ads/ZelkVideoBtn.h"
+#include "game/ui/ButtonVideo.h"
 #include "tests/game/core/LevelTestSupport.h"
 #include "tests/game/services/ads/AdsTestSupport.h"
 

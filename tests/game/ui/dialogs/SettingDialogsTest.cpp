@@ -15,13 +15,13 @@
 #include "engine/ui/Text.h"
 #include "game/core/HandType.h"
 #include "game/core/LevelManager.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
 #include "game/ui/BrushManager.h"
 #include "game/ui/dialogs/DialogController.h"
 #include "game/ui/dialogs/DialogDebug.h"
 #include "game/ui/dialogs/DialogSetting.h"
-#include "game/ui/localization/LocalizationManager.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {

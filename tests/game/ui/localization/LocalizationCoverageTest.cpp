@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Paths.h"
-#include "game/ui/localization/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 
 namespace glintmoor {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/PrefManager.h"
-#include "game/ui/localization/LocalizationManager.h"
 #include "game/ui/localization/LocalizationText.h"
 #include "tests/game/core/GameTestSupport.h"
 

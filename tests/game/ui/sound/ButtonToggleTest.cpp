@@ -11,11 +11,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/PrefManager.h"
+#include "game/core/SoundManager.h"
 #include "game/ui/sound/ButtonSound.h"
 #include "game/ui/sound/ButtonToggleBgMusic.h"
 #include "game/ui/sound/ButtonToggleSound.h"
 #include "game/ui/sound/ButtonToggleVibrate.h"
-#include "game/ui/sound/SoundManager.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/BaseController.h"
 #include "game/core/PrefManager.h"
-#include "game/ui/sound/SoundManager.h"
+#include "game/core/SoundManager.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {
