@@ -125,13 +125,16 @@ async function dispatch(cdp, canvas, line) {
 
 // Replays `input` (asFingerWould of the scripted run's input lines) into a page opened with
 // hold=0, each line in the frame it was printed in, and leaves the page held after the last.
-export async function replayInput(page, canvas, input) {
+// `before(line)`, when given, is awaited before each line goes out, the page held just before
+// the line's frame.
+export async function replayInput(page, canvas, input, { before } = {}) {
   const cdp = await page.createCDPSession();
   try {
     for (let i = 0; i < input.length;) {
       const frame = input[i].frame;
       await runTo(page, frame - 1);
       for (; i < input.length && input[i].frame === frame; ++i) {
+        if (before) await before(input[i]);
         await dispatch(cdp, canvas, input[i]);
       }
     }
