@@ -178,7 +178,7 @@ bool WebGame::step() {
     if (options_.printTouches) {
         input_->afterFrame();
     }
-    BrowserPage::publishFrame(engine_->frameCount());
+    BrowserPage::publishFrame(engine_->frameCount(), engine_->realtimeSinceStartup());
     if (Application::quitRequested() ||
         (frames_ >= 0 && lineFrame_ >= static_cast<std::uint64_t>(frames_))) {
         end(false);
@@ -227,7 +227,7 @@ bool WebGame::frame() {
         last_ = now;
         lineFrame_ = engine_->frameCount() + 1;
         engine_->tick(delta);
-        BrowserPage::publishFrame(engine_->frameCount());
+        BrowserPage::publishFrame(engine_->frameCount(), engine_->realtimeSinceStartup());
         if (Application::quitRequested()) {
             end(false);
             return false;

@@ -37,7 +37,10 @@ EM_JS(int, glintmoor_page_hidden, (), { return document.hidden ? 1 : 0; });
 
 EM_JS(void, glintmoor_page_print, (const char* line), { console.log(UTF8ToString(line)); });
 
-EM_JS(void, glintmoor_page_publish, (double frame), { window.glintmoor.frame = frame; });
+EM_JS(void, glintmoor_page_publish, (double frame, double seconds), {
+    window.glintmoor.frame = frame;
+    window.glintmoor.seconds = seconds;
+});
 
 EM_JS(double, glintmoor_page_hold, (), {
     var hold = window.glintmoor.hold;
@@ -60,7 +63,7 @@ EM_JS(void, glintmoor_page_typing, (int on), {
 });
 
 EM_JS(void, glintmoor_page_listen, (), {
-    var page = window.glintmoor = {frame : 0, hold : null, typing : false};
+    var page = window.glintmoor = {frame : 0, seconds : 0, hold : null, typing : false};
     var send = function(take, text) {
         var size = lengthBytesUTF8(text) + 1;
         var copy = _malloc(size);
@@ -222,8 +225,8 @@ void BrowserPage::setTyping(bool typing) {
     glintmoor_page_typing(typing ? 1 : 0);
 }
 
-void BrowserPage::publishFrame(std::uint64_t frame) {
-    glintmoor_page_publish(static_cast<double>(frame));
+void BrowserPage::publishFrame(std::uint64_t frame, double seconds) {
+    glintmoor_page_publish(static_cast<double>(frame), seconds);
 }
 
 std::optional<std::uint64_t> BrowserPage::hold() {

@@ -11,8 +11,8 @@ namespace glintmoor {
 // back until the first touch, and the phone's keyboard. Main thread only.
 //
 // The page keeps `window.glintmoor` for whoever drives it (the browser tests): `frame`, the last
-// frame run; `hold`, the frame after which a held run waits (a number, or null); `typing`,
-// whether the game has the keyboard.
+// frame run; `seconds`, the real time the game has run through; `hold`, the frame after which a
+// held run waits (a number, or null); `typing`, whether the game has the keyboard.
 class BrowserPage {
 public:
     // location.search, "?" included; "" without a query.
@@ -30,8 +30,8 @@ public:
     // editing keys. A browser that opens the keyboard only from a touch's own handler (Safari)
     // gets the focus again at the next touch while the game wants typing.
     static void setTyping(bool typing);
-    // window.glintmoor.frame
-    static void publishFrame(std::uint64_t frame);
+    // window.glintmoor.frame and .seconds
+    static void publishFrame(std::uint64_t frame, double seconds);
     // window.glintmoor.hold, as the page's driver left it; nullopt for none.
     static std::optional<std::uint64_t> hold();
     static void setHold(std::optional<std::uint64_t> frame);
