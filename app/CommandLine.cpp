@@ -55,7 +55,7 @@ const char* CommandLine::usage() {
            "                 [--scene NAME] [--hand TYPE] [--script FILE] [--until-end]\n"
            "                 [--until-idle] [--record FILE | --replay FILE]\n"
            "                 [--frames N] [--seed N] [--pref KEY=VALUE ...] [--stats]\n"
-           "                 [--data-dir FOLDER] [--print-prefs]\n"
+           "                 [--data-dir FOLDER] [--print-prefs] [--print-touches]\n"
            "Without --headless or a screenshot option the game opens its window.\n"
            "  --headless     run without window or audio on a virtual clock at 60 frames a\n"
            "                 second, printing what happens as JSON lines\n"
@@ -96,8 +96,14 @@ const char* CommandLine::usage() {
            "                 the peak resident memory\n"
            "  --print-prefs  before the run, print every key of the saved game as it was\n"
            "                 opened, as one line {\"frame\": 0, \"event\": \"prefs\", ...}\n"
-           "--script, --until-end, --until-idle and --stats need --headless or a screenshot "
-           "option.\n"
+           "  --print-touches\n"
+           "                 print each touch a frame takes where it lands, in screen pixels\n"
+           "                 ({\"event\": \"touch\", \"kind\": \"down\", \"x\": ..., \"y\": ...}), "
+           "and\n"
+           "                 typed text, editing keys and the back key (\"text\", \"key\", "
+           "\"back\")\n"
+           "--script, --until-end, --until-idle, --stats and --print-touches need --headless or a "
+           "screenshot option.\n"
            "\n"
            "A script is a JSON object:\n"
            "  {\"space\": \"plane\" | \"screen\",\n"
@@ -230,6 +236,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             options.stats = true;
         } else if (arg == "--print-prefs") {
             options.printPrefs = true;
+        } else if (arg == "--print-touches") {
+            options.printTouches = true;
         } else if (arg == "--screenshot") {
             const std::string* v = value("a picture file");
             if (v == nullptr) {
@@ -291,6 +299,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         }
         if (options.stats) {
             error = "--stats needs --headless or a screenshot option";
+            return std::nullopt;
+        }
+        if (options.printTouches) {
+            error = "--print-touches needs --headless or a screenshot option";
             return std::nullopt;
         }
     }

@@ -31,6 +31,9 @@ public:
     // Print every key of the saved game as one "prefs" line once the store is open, before the
     // --pref keys are written.
     bool printPrefs = false;
+    // Print every touch, typed text, editing key and back key a frame takes, where it lands
+    // (InputPrinter).
+    bool printTouches = false;
     bool help = false;
     // Saved-game keys written before the game starts ("smallLevel_ICE=2" starts past the
     // tutorials); checked against what the game keeps in the key (DebugPrefs).

@@ -7,6 +7,7 @@
 
 #include "app/EventPrinter.h"
 #include "app/GameLaunch.h"
+#include "app/InputPrinter.h"
 #include "app/PrefsDump.h"
 #include "app/RunStats.h"
 #include "app/ScriptPlayer.h"
@@ -80,6 +81,7 @@ int HeadlessDriver::run() {
     EventPrinter printer(out_, frame_);
     printer.onLine = [&](const nlohmann::ordered_json& line) { player.onLine(line, frame_); };
     player.start();
+    InputPrinter input(printer);
     const auto afterEnd = static_cast<std::uint64_t>(std::lround(kSecondsAfterEnd / frameTime));
     const auto idleFrames = static_cast<std::uint64_t>(std::lround(kIdleSeconds / frameTime));
 
@@ -125,8 +127,14 @@ int HeadlessDriver::run() {
                 exitCode = 1;
                 break;
             }
+            if (options_.printTouches) {
+                input.print();
+            }
             Clock::advanceVirtualTicks(frameTicks);
             engine.tickFor(frameTicks);
+            if (options_.printTouches) {
+                input.afterFrame();
+            }
             // Requests on the wire are waited for in wall time, so a real server's answer lands
             // in the frame after the request however long it took (up to its own limit).
             if (WebClient* web = engine.findService<WebClient>()) {

@@ -1,5 +1,6 @@
 #include "app/PageOptions.h"
 
+#include <charconv>
 #include <utility>
 
 namespace glintmoor {
@@ -78,6 +79,21 @@ std::optional<std::vector<std::string>> PageOptions::arguments(const std::string
                 return std::nullopt;
             }
             args.push_back("--print-prefs");
+        } else if (key == "touches") {
+            if (value != "print") {
+                error = "touches needs print, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            args.push_back("--print-touches");
+        } else if (key == "hold") {
+            std::uint64_t frame = 0;
+            const char* end = value.data() + value.size();
+            const auto [stop, failed] = std::from_chars(value.data(), end, frame);
+            if (value.empty() || failed != std::errc() || stop != end) {
+                error = "hold needs a frame number, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            page.hold = frame;
         } else if (key == "clock") {
             if (value != "fixed") {
                 error = "clock needs fixed, not \"" + value + "\"";

@@ -43,4 +43,4 @@ rm -rf "$bench_data"
 # headless chromium against the site and the native build above.
 echo "== browser build and tests"
 JOBS="$jobs" bash "$root/tools/web.sh" >/dev/null
-bash "$root/tests/web/run.sh" levels.test.mjs screens.test.mjs
+bash "$root/tests/web/run.sh" levels.test.mjs screens.test.mjs touch.test.mjs typing.test.mjs hidden.test.mjs

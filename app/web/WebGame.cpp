@@ -8,6 +8,7 @@
 #include "app/EventPrinter.h"
 #include "app/GameLaunch.h"
 #include "app/HeadlessDriver.h"
+#include "app/InputPrinter.h"
 #include "app/PrefsDump.h"
 #include "app/ScriptPlayer.h"
 #include "engine/audio/AudioMixer.h"
@@ -18,11 +19,13 @@
 #include "engine/core/Ticks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WebClient.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/web/BrowserPage.h"
+#include "engine/platform/web/BrowserStorage.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/sdk/LocalNotifications.h"
@@ -121,6 +124,7 @@ bool WebGame::start() {
         player_->onLine(line, lineFrame_);
     };
     player_->start();
+    input_ = std::make_unique<InputPrinter>(*printer_);
 
     engine_ = std::make_unique<Engine>();
     printer_->attach(*engine_);
@@ -168,8 +172,15 @@ bool WebGame::step() {
         end(true);
         return false;
     }
+    if (options_.printTouches) {
+        input_->print();
+    }
     Clock::advanceVirtualTicks(frameTicks_);
     engine_->tickFor(frameTicks_);
+    if (options_.printTouches) {
+        input_->afterFrame();
+    }
+    BrowserPage::publishFrame(engine_->frameCount(), engine_->realtimeSinceStartup());
     if (Application::quitRequested() ||
         (frames_ >= 0 && lineFrame_ >= static_cast<std::uint64_t>(frames_))) {
         end(false);
@@ -198,6 +209,10 @@ bool WebGame::frame() {
         wasHidden_ = true;
         return true;
     }
+    // Held, the browser's events wait in SDL's queue for the frame that takes them.
+    if (held()) {
+        return true;
+    }
     if (wasHidden_ || refocused_) {
         wasHidden_ = false;
         refocused_ = false;
@@ -215,28 +230,50 @@ bool WebGame::frame() {
         last_ = now;
         lineFrame_ = engine_->frameCount() + 1;
         engine_->tickFor(delta);
+        BrowserPage::publishFrame(engine_->frameCount(), engine_->realtimeSinceStartup());
         if (Application::quitRequested()) {
             end(false);
             return false;
         }
     } else {
         const double startedMs = Clock::wallMonotonicSeconds() * 1000.0;
-        WebClient* web = engine_->findService<WebClient>();
         do {
+            if (held()) {
+                break;
+            }
             // The driver waits for an answer on the wire before the next frame; a page cannot
-            // wait, so it steps no further until the answer is in.
+            // wait, so it steps no further until the answer is in. The client is looked for at
+            // each step: the first request of the run may make it in the middle of a frame.
+            WebClient* web = engine_->findService<WebClient>();
             if (web != nullptr && web->transfersInFlight() > 0) {
                 break;
             }
             if (!step()) {
+                syncTyping();
                 draw();
                 return false;
             }
         } while (page_.fixedClock &&
                  Clock::wallMonotonicSeconds() * 1000.0 - startedMs < kStepBudgetMs);
     }
+    syncTyping();
     draw();
     return true;
+}
+
+bool WebGame::held() const {
+    if (!page_.hold) {
+        return false;
+    }
+    const std::optional<std::uint64_t> hold = BrowserPage::hold();
+    return hold && engine_->frameCount() >= *hold;
+}
+
+void WebGame::syncTyping() {
+    if (Input::textInputWanted() != typing_) {
+        typing_ = Input::textInputWanted();
+        BrowserPage::setTyping(typing_);
+    }
 }
 
 void WebGame::draw() {
@@ -261,8 +298,12 @@ void WebGame::end(bool failed) {
         for (const LocalNotifications::Notification& n : LocalNotifications::pending()) {
             printer_->emit("notificationPending", {{"id", n.id}, {"fireAtMs", n.fireAtMs}});
         }
-        printer_->emit("end", {{"scene", engine_->scenes().activeScene().name()},
-                               {"objects", engine_->objectCount()}});
+        // The run's last commits may still be on their way to IndexedDB; the end line comes
+        // after their "saved" lines, so a page closed at its end line has lost nothing.
+        nlohmann::ordered_json fields = {{"scene", engine_->scenes().activeScene().name()},
+                                         {"objects", engine_->objectCount()}};
+        BrowserStorage::afterFlushes(
+            [this, fields = std::move(fields)] { printer_->emit("end", fields); });
     }
 }
 

@@ -17,6 +17,7 @@ namespace glintmoor {
 class Engine;
 class EventPrinter;
 class GlRenderer;
+class InputPrinter;
 class ScriptPlayer;
 class SpriteBatch;
 class Window;
@@ -26,7 +27,10 @@ class Window;
 // real clock, with sound. A query is the headless driver's run drawn in the page (PageOptions):
 // its script, seed, prefs and frame limits, on the virtual clock at 1/60 s a step, its lines on
 // the console with log=json. It steps once an animation frame (the speed a person watches), or
-// with clock=fixed as many steps as fit in kStepBudgetMs, showing only the last.
+// with clock=fixed as many steps as fit in kStepBudgetMs, showing only the last. With hold=N it
+// runs no frame past the page's hold (BrowserPage::hold), N at first, and takes no input from
+// the browser meanwhile, so that what a test dispatches while it is held reaches exactly the
+// frame after.
 class WebGame {
 public:
     // How long the fast runs step before they give the browser its frame back.
@@ -45,6 +49,10 @@ public:
 private:
     // One engine frame of the driven run; false when the run ends with it.
     bool step();
+    // Whether the page's driver holds the run at the frame it has reached.
+    bool held() const;
+    // The page's text field follows the game's wish for the keyboard.
+    void syncTyping();
     void draw();
     void end(bool failed);
 
@@ -62,6 +70,7 @@ private:
     bool wasHidden_ = false;
     bool refocused_ = false;
     bool ended_ = false;
+    bool typing_ = false;
     std::size_t focusListener_ = 0;
 
     std::unique_ptr<std::streambuf> lineBuffer_;
@@ -70,6 +79,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SpriteBatch> batch_;
     std::unique_ptr<EventPrinter> printer_;
+    std::unique_ptr<InputPrinter> input_;
     std::unique_ptr<ScriptPlayer> player_;
     std::unique_ptr<Engine> engine_;
 };

@@ -156,6 +156,8 @@ int main() {
     }
     launch().page = std::move(*page);
     BrowserPage::listen();
+    // Set before anything answers later, so the page's driver can only move it on.
+    BrowserPage::setHold(launch().page.hold);
     // The store (which flushes every commit to IndexedDB) opens on first use, so the saved game
     // must be in the folder before anything reads a setting of the player's.
     BrowserStorage::load(kDataDir, [](bool) { loadScriptThenStart(); });

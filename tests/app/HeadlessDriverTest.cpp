@@ -161,6 +161,7 @@ TEST(HeadlessDriverTest, BadOptionsExitWithAMessageOnStandardError) {
         {{"--headless", "--pref", "SoundEnable=2"}, "from 0 to 1"},
         {{"--headless", "--pref", "progressManValue=nan"}, "progressManValue holds a fraction"},
         {{"--headless", "--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--print-touches"}, "--print-touches needs --headless"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -267,6 +268,46 @@ TEST(HeadlessDriverTest, AFreshGameComposesTheIceHandOnTheHomeScreenAndPlaysLeve
     // 3.5 s + 0.2 s flight + 1 s shake + 4.5 s, then the cover closes.
     EXPECT_GE(levelFrame, 9 * 60) << run.out;
     EXPECT_EQ(eventsOf(run, "levelStarted").size(), 1u) << run.out;
+}
+
+// The lines a harness replays the run from: each touch where it landed on its frame, the finger
+// lifted where it last was, a point past the screen's edge pulled onto it, and typing that no
+// field takes (the sandbox has none) printed once although it stays queued.
+TEST(HeadlessDriverTest, PrintTouchesSaysWhereEachTouchLandedOnItsFrame) {
+    TempDir dir;
+    dir.write("input.json", R"({"space": "screen", "touches": [
+        {"time": 0.1, "down": [100, 200]}, {"time": 0.2, "move": [150, 250.5]},
+        {"time": 0.3, "up": true}, {"time": 0.4, "tap": [-40, 99999]},
+        {"time": 0.5, "text": "ab"}, {"time": 0.5, "key": "Backspace"},
+        {"time": 0.6, "back": true}]})");
+    ProgramRun run = runProgram({"--headless", "--scene", "Sandbox", "--script",
+                                 dir.path() + "/input.json", "--frames", "60", "--print-touches"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::vector<std::string> printed;
+    for (const auto& line : run.lines) {
+        const std::string event = line.value("event", "");
+        if (event == "touch") {
+            printed.push_back(std::to_string(line["frame"].get<int>()) + " " +
+                              line["kind"].get<std::string>() + " " +
+                              std::to_string(line["x"].get<float>()) + " " +
+                              std::to_string(line["y"].get<float>()));
+        } else if (event == "text" || event == "key") {
+            printed.push_back(std::to_string(line["frame"].get<int>()) + " " + event + " " +
+                              line[event].get<std::string>());
+        } else if (event == "back") {
+            printed.push_back(std::to_string(line["frame"].get<int>()) + " back");
+        }
+    }
+    // Screen 450x800 (the headless default).
+    EXPECT_EQ(printed,
+              (std::vector<std::string>{
+                  "6 down 100.000000 200.000000", "12 move 150.000000 250.500000",
+                  "18 up 150.000000 250.500000", "24 down 0.000000 800.000000",
+                  "25 up 0.000000 800.000000", "30 text ab", "30 key Backspace", "36 back"}))
+        << run.out;
+    ProgramRun quiet = runProgram({"--headless", "--scene", "Sandbox", "--script",
+                                   dir.path() + "/input.json", "--frames", "60"});
+    EXPECT_EQ(eventsOf(quiet, "touch").size(), 0u) << "only asked for";
 }
 
 TEST(HeadlessDriverTest, HelpPrintsTheUsage) {

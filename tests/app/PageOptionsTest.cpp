@@ -51,8 +51,16 @@ TEST(PageOptionsTest, EachKeyMapsToItsOptionWithEscapesDecoded) {
     EXPECT_TRUE(o.untilIdle);
     EXPECT_TRUE(o.printPrefs);
     EXPECT_EQ(o.scene, "A&B");
+    EXPECT_FALSE(o.printTouches);
+    EXPECT_FALSE(page->hold);
     EXPECT_FALSE(page->fixedClock);
     EXPECT_FALSE(page->logJson);
+
+    auto driven = PageOptions::parse("touches=print&hold=0&seed=1", error);
+    ASSERT_TRUE(driven) << error;
+    EXPECT_TRUE(driven->options.printTouches);
+    EXPECT_EQ(driven->hold, 0u);
+    EXPECT_TRUE(driven->testMode);
 
     auto plain = PageOptions::parse("", error);
     ASSERT_TRUE(plain) << error;
@@ -73,6 +81,12 @@ TEST(PageOptionsTest, BadKeysAndValuesAreErrorsNamingThem) {
         {"clock=real", "clock needs fixed, not \"real\""},
         {"log=text", "log needs json, not \"text\""},
         {"prefs=all", "prefs needs dump, not \"all\""},
+        {"touches=all", "touches needs print, not \"all\""},
+        {"hold=", "hold needs a frame number, not \"\""},
+        {"hold=-1", "hold needs a frame number, not \"-1\""},
+        {"hold=2x", "hold needs a frame number, not \"2x\""},
+        {"hold=99999999999999999999999",
+         "hold needs a frame number, not \"99999999999999999999999\""},
         {"scene=A&mode=fast", "unknown query key \"mode\""},
         // The command line's own rules, reached through the same parser.
         {"seed=x", "--seed needs a whole number, not \"x\""},

@@ -48,7 +48,9 @@ fi
 
 # Emscripten's JavaScript tools need Debian's acorn, which a node that is not Debian's own does
 # not look for.
-acorn="$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')"
+# Every line is read: a reader that stops at the first match can leave dpkg writing to a closed
+# pipe, and pipefail then stops the script with status 141 now and then.
+acorn="$(dpkg -L node-acorn | awk '/\/acorn\/package\.json$/ && !found { print; found = 1 }')"
 export NODE_PATH="$(dirname "$(dirname "$acorn")")${NODE_PATH:+:$NODE_PATH}"
 
 mkdir -p "$cache"
@@ -91,7 +93,7 @@ for s in "${SOURCES[@]}"; do
   version[$s]="${version[$s]%.dsc}"
 done
 
-key_text="$(emcc --version 2>/dev/null | head -1)"
+key_text="$(emcc --version 2>/dev/null | awk 'NR == 1')"
 for s in "${SOURCES[@]}"; do key_text+=$'\n'"$s ${version[$s]}"; done
 for p in "${HEADER_PACKAGES[@]}"; do key_text+=$'\n'"$p $(dpkg-query -W -f='${Version}' "$p")"; done
 key_text+=$'\n'"$(sha256sum "$script" | cut -d' ' -f1)"

@@ -16,6 +16,7 @@ struct SyncState {
     bool scheduled = false;
     std::vector<std::function<void(bool)>> running;
     std::vector<std::function<void(bool)>> waiting;
+    std::vector<std::function<void()>> idle;
 };
 
 SyncState& state() {
@@ -88,6 +89,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void glintmoorStorageSynced(int populate, int ok
     for (auto& callback : done) {
         callback(ok != 0);
     }
+    if (!s.flushing && !s.scheduled && s.waiting.empty()) {
+        std::vector<std::function<void()>> idle = std::move(s.idle);
+        s.idle.clear();
+        for (auto& then : idle) {
+            then();
+        }
+    }
 }
 
 void BrowserStorage::load(const std::string& folder, std::function<void(bool ok)> ready) {
@@ -105,6 +113,15 @@ void BrowserStorage::flush(std::function<void(bool lasting)> done) {
         s.scheduled = true;
         emscripten_async_call(startFlush, nullptr, 0);
     }
+}
+
+void BrowserStorage::afterFlushes(std::function<void()> then) {
+    SyncState& s = state();
+    if (!s.flushing && !s.scheduled && s.waiting.empty()) {
+        then();
+        return;
+    }
+    s.idle.push_back(std::move(then));
 }
 
 }  // namespace glintmoor

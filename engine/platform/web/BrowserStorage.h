@@ -16,6 +16,9 @@ public:
     // Copies the folder to IndexedDB; `done` hears whether it got there. The browser runs one
     // copy at a time: flushes asked while one runs go out together in the next.
     static void flush(std::function<void(bool lasting)> done);
+    // Runs `then` once no copy is asked for or running (at once when none is): the page's test
+    // runs print their end line after the last "saved", as the desktop's driver does.
+    static void afterFlushes(std::function<void()> then);
 };
 
 }  // namespace glintmoor

@@ -24,9 +24,10 @@ export function chromiumPath() {
 }
 
 // WebGL 2 through SwiftShader, nothing that talks to the network on its own, and a profile of
-// its own that is removed with the browser.
-export async function launch() {
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'glintmoor-chromium-'));
+// its own that is removed with the browser; or `profile`, a folder the caller keeps (a browser
+// closed and started again on it finds what the pages stored).
+export async function launch({ profile } = {}) {
+  const userDataDir = profile ?? fs.mkdtempSync(path.join(os.tmpdir(), 'glintmoor-chromium-'));
   const args = [
     '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader',
@@ -61,7 +62,7 @@ export async function launch() {
     try {
       await close();
     } finally {
-      fs.rmSync(userDataDir, { recursive: true, force: true });
+      if (!profile) fs.rmSync(userDataDir, { recursive: true, force: true });
     }
   };
   return browser;
@@ -69,24 +70,6 @@ export async function launch() {
 
 // The phone the tests hold: 390x844 CSS pixels at 3 device pixels each, with touch.
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-
-// Lets the harness hold the page's animation frames: while closed, the game's frame callback
-// waits until frames are granted, so a touch dispatched in between reaches exactly the next one.
-function frameGate() {
-  const real = window.requestAnimationFrame.bind(window);
-  const gate = { open: true, budget: 0, frames: 0 };
-  window.__glintmoorGate = gate;
-  window.requestAnimationFrame = (callback) =>
-    real(function tick(time) {
-      if (gate.open || gate.budget > 0) {
-        if (!gate.open) gate.budget--;
-        gate.frames++;
-        callback(time);
-      } else {
-        real(tick);
-      }
-    });
-}
 
 // One page of the site, with every JSON line it prints on the console.
 export class PageRun {
@@ -102,10 +85,9 @@ export class PageRun {
   }
 
   // opens `url` in a new page of `context` (a browser context: its own storage).
-  static async open(context, url, { viewport = PHONE, gate = false } = {}) {
+  static async open(context, url, { viewport = PHONE } = {}) {
     const page = await context.newPage();
     await page.setViewport(viewport);
-    if (gate) await page.evaluateOnNewDocument(frameGate);
     const run = new PageRun(page);
     await page.goto(url, { waitUntil: 'load', timeout: 120_000 });
     return run;
