@@ -71,25 +71,39 @@ struct Plan {
 };
 
 // A file's place in the content, for messages: "content/scenes/A.json /objects/2/components/0".
+// Places are made for every object and component planned and spelled out only for a message, so
+// the file and the placement around it are shared, not copied.
 struct Where {
-    std::string file;
+    std::shared_ptr<const std::string> file;
     std::string pointer;
-    std::string placedAt;
+    std::shared_ptr<const Where> placedAt;
+
+    Where() = default;
+    explicit Where(std::string inFile)
+        : file(std::make_shared<const std::string>(std::move(inFile))) {}
+    Where(std::shared_ptr<const std::string> inFile, const Where& placement)
+        : file(std::move(inFile)), placedAt(std::make_shared<const Where>(placement)) {}
+
     std::string str() const {
-        std::string s = file + " " + (pointer.empty() ? "/" : pointer);
-        if (!placedAt.empty()) {
-            s += " (placed at " + placedAt + ")";
+        std::string s = (file ? *file : std::string()) + " " + (pointer.empty() ? "/" : pointer);
+        if (placedAt) {
+            s += " (placed at " + placedAt->str() + ")";
         }
         return s;
     }
     // A JSON pointer token: override keys are paths, and their "/" must not read as nesting.
     Where at(const std::string& key) const {
         Where w = *this;
-        w.pointer += "/";
+        w.pointer.reserve(pointer.size() + key.size() + 1);
+        w.pointer += '/';
         for (char c : key) {
-            w.pointer += c == '~'   ? std::string("~0")
-                         : c == '/' ? std::string("~1")
-                                    : std::string(1, c);
+            if (c == '~') {
+                w.pointer += "~0";
+            } else if (c == '/') {
+                w.pointer += "~1";
+            } else {
+                w.pointer += c;
+            }
         }
         return w;
     }
@@ -120,7 +134,7 @@ std::optional<json> parseFile(const std::string& resourcePath, std::string& file
 
 struct TemplateCacheEntry {
     json document;
-    std::string file;
+    std::shared_ptr<const std::string> file;
 };
 
 std::map<std::string, TemplateCacheEntry>& templateCache() {
@@ -176,7 +190,10 @@ const TemplateCacheEntry* readTemplate(const std::string& path, std::string& err
         error = file + " is not a template (a template is one object)";
         return nullptr;
     }
-    return &cache.emplace(path, TemplateCacheEntry{std::move(*doc), file}).first->second;
+    return &cache
+                .emplace(path, TemplateCacheEntry{std::move(*doc),
+                                                  std::make_shared<const std::string>(file)})
+                .first->second;
 }
 
 // The resource paths that name a document which is not a template (an animator, a material),
@@ -250,11 +267,11 @@ public:
 
     // PlanContext
     void requireObject(const std::string& path) override {
-        required_.push_back({currentUnit_, path, currentWhere_, nullptr, nullptr});
+        required_.push_back({currentUnit_, path, currentWhere(), nullptr, nullptr});
     }
     void requireComponent(const std::string& path, const std::type_info& type,
                           std::function<bool(const Component&)> isA) override {
-        required_.push_back({currentUnit_, path, currentWhere_, &type, std::move(isA)});
+        required_.push_back({currentUnit_, path, currentWhere(), &type, std::move(isA)});
     }
     bool resourceExists(const std::string& path) const override {
         resources_.push_back(path);
@@ -312,6 +329,13 @@ private:
         std::string name;
         std::size_t templateUnit;
     };
+
+    Where currentWhere() const {
+        if (currentOrigin_ != nullptr) {
+            return *currentOrigin_;
+        }
+        return currentComponent_ != nullptr ? currentComponent_->at(*currentField_) : Where{};
+    }
 
     void fail(const Where& where, const std::string& message) {
         if (error_.empty()) {
@@ -470,17 +494,26 @@ private:
         ComponentPlan plan;
         plan.type = type;
         plan.unit = unit;
+        // The field's place points into this call's arguments: forget it on the way out.
+        struct Forget {
+            Planner& planner;
+            ~Forget() { planner.currentComponent_ = nullptr; }
+        } forget{*this};
         for (auto it = node.begin(); it != node.end() && !failed(); ++it) {
             if (it.key() == "type") {
                 continue;
             }
-            // A value a placement set is reported where the placing file wrote it.
-            auto origin = setOrigins_.find({&node, it.key()});
-            const Where fieldWhere =
-                origin != setOrigins_.end() ? origin->second : where.at(it.key());
+            // A value a placement set is reported where the placing file wrote it. The place is
+            // only spelled out for a message or a reference: building it for every field cost
+            // more than planning the field.
+            auto origin =
+                setOrigins_.empty() ? setOrigins_.end() : setOrigins_.find({&node, it.key()});
+            currentComponent_ = &where;
+            currentField_ = &it.key();
+            currentOrigin_ = origin != setOrigins_.end() ? &origin->second : nullptr;
             if (it.key() == "enabled") {
                 if (!it->is_boolean()) {
-                    fail(fieldWhere, "expected a boolean");
+                    fail(currentWhere(), "expected a boolean");
                     return;
                 }
                 plan.enabled = it->get<bool>();
@@ -488,15 +521,14 @@ private:
             }
             const ComponentRegistry::Field* field = type->findField(it.key());
             if (field == nullptr) {
-                fail(fieldWhere, typeName + " has no field \"" + it.key() + "\"");
+                fail(currentWhere(), typeName + " has no field \"" + it.key() + "\"");
                 return;
             }
             std::string error;
             currentUnit_ = unit;
-            currentWhere_ = fieldWhere;
             auto writer = field->plan(*it, *this, error);
             if (!writer) {
-                fail(fieldWhere,
+                fail(currentWhere(),
                      typeName + "." + it.key() + " (" + field->typeName + "): " + error);
                 return;
             }
@@ -638,7 +670,7 @@ private:
             return;
         }
         if (entry->document.contains("template")) {
-            fail(where.at("template"), entry->file +
+            fail(where.at("template"), *entry->file +
                                            " places another template at its root; a "
                                            "template's root must be a plain object");
             return;
@@ -654,7 +686,7 @@ private:
             patchKeys(*copy, node, true);
             patched = &*copy;
         }
-        Where templateWhere{entry->file, "", where.str()};
+        Where templateWhere(entry->file, where);
         std::vector<std::pair<const json*, std::string>> origins;
         std::vector<const json*> renamed;
         if (auto it = node.find("set"); it != node.end()) {
@@ -775,7 +807,10 @@ private:
     std::size_t currentUnit_ = 0;
     std::size_t objects_ = 0;
     mutable std::vector<std::string> resources_;
-    Where currentWhere_;
+    // The field being planned, for the place of what it requires.
+    const Where* currentComponent_ = nullptr;
+    const std::string* currentField_ = nullptr;
+    const Where* currentOrigin_ = nullptr;
     std::string error_;
 };
 
@@ -838,7 +873,7 @@ std::shared_ptr<const Plan> planTemplate(const std::string& path, std::string* e
     std::size_t outer = planner.newUnit();
     json placement = {{"template", path}};
     try {
-        planner.planObject(placement, Where{"instantiate(\"" + path + "\")", "", ""}, {{outer, ""}},
+        planner.planObject(placement, Where("instantiate(\"" + path + "\")"), {{outer, ""}},
                            plan->root, 0);
         planner.checkReferences();
     } catch (const json::exception& e) {
@@ -892,7 +927,9 @@ void readPlaceableTemplates(const std::vector<std::string>& named) {
                 notPlaceable().insert(path);
                 continue;
             }
-            templateCache().emplace(path, TemplateCacheEntry{std::move(*doc), file});
+            templateCache().emplace(
+                path,
+                TemplateCacheEntry{std::move(*doc), std::make_shared<const std::string>(file)});
         } else if (const json& doc = templateCache().at(path).document;
                    !doc.contains("components") && !doc.contains("children")) {
             continue;
@@ -962,7 +999,7 @@ std::function<void()> ContentLoader::prepareScene(const std::string& name) {
         Log::error("content: scene \"" + name + "\": " + error);
         return nullptr;
     }
-    Where where{file, "", ""};
+    Where where(file);
     if (!doc->is_object() || !(*doc)["objects"].is_array()) {
         Log::error("content: " + file + ": a scene needs an \"objects\" array");
         return nullptr;

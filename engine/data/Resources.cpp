@@ -1,5 +1,7 @@
 #include "engine/data/Resources.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -19,12 +21,20 @@ bool isSafe(const std::string& path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) {
         return false;
     }
-    for (const auto& part : std::filesystem::path(path)) {
-        if (part == "..") {
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t slash = path.find('/', start);
+        std::size_t end = slash == std::string::npos ? path.size() : slash;
+        if (path.compare(start, end - start, "..") == 0) {
             return false;
         }
+        start = end + 1;
     }
     return true;
+}
+
+bool isRegularFile(const std::string& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 std::optional<std::string> readFile(const std::string& file) {
@@ -44,14 +54,18 @@ std::optional<std::string> Resources::resolve(const std::string& path) {
         Log::error("resources: refusing the path \"" + path + "\"");
         return std::nullopt;
     }
-    std::filesystem::path base = std::filesystem::path(Paths::contentDir()) / path;
-    std::error_code ec;
+    // Plain strings and stat(): every scene load resolves a few hundred paths, and building a
+    // filesystem path splits it into parts each time.
+    std::string base = Paths::contentDir();
+    if (!base.empty() && base.back() != '/') {
+        base += '/';
+    }
+    base += path;
     // Pictures last: a path names a text or a template before it names a picture of the same name.
     for (const char* ext : {".txt", ".json", "", ".png"}) {
-        std::filesystem::path candidate = base;
-        candidate += ext;
-        if (std::filesystem::is_regular_file(candidate, ec)) {
-            return candidate.string();
+        std::string candidate = base + ext;
+        if (isRegularFile(candidate)) {
+            return candidate;
         }
     }
     return std::nullopt;

@@ -342,8 +342,18 @@ struct PhysicsWorld::Impl {
     RaycastHit makeHit(const PhysicsColliderState& cs, const btVector3& point,
                        const btVector3& normal, float distance) const;
 
+    // Bullet's pools start at 4096 contact manifolds and pair algorithms, megabytes cleared at
+    // every world's creation; a level has a few dozen bodies. Past the pools Bullet allocates
+    // from the heap, with the same results.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

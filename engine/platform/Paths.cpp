@@ -12,6 +12,11 @@ std::string& executablePath() {
     return path;
 }
 
+std::string& contentBesideExecutable() {
+    static std::string dir;
+    return dir;
+}
+
 std::string envOr(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
     return (value != nullptr && *value != '\0') ? std::string(value) : fallback;
@@ -92,18 +97,22 @@ std::string Paths::contentDir() {
     if (!dir.empty()) {
         return dir;
     }
-    std::error_code ec;
-    if (!executablePath().empty()) {
-        auto besideExe = std::filesystem::path(executablePath()).parent_path() / "content";
-        if (std::filesystem::is_directory(besideExe, ec)) {
-            return besideExe.string();
-        }
-    }
-    return GLINTMOOR_SOURCE_CONTENT_DIR;
+    return contentBesideExecutable().empty() ? std::string(GLINTMOOR_SOURCE_CONTENT_DIR)
+                                             : contentBesideExecutable();
 }
 
 void Paths::setExecutablePath(const std::string& path) {
     executablePath() = path;
+    // Looked for once: every resource path resolves through it, and an installation does not
+    // grow a content folder while it runs.
+    contentBesideExecutable().clear();
+    std::error_code ec;
+    if (!path.empty()) {
+        auto besideExe = std::filesystem::path(path).parent_path() / "content";
+        if (std::filesystem::is_directory(besideExe, ec)) {
+            contentBesideExecutable() = besideExe.string();
+        }
+    }
 }
 
 std::string Paths::join(const std::string& a, const std::string& b) {

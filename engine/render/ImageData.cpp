@@ -24,6 +24,17 @@ std::map<std::string, std::shared_ptr<const ImageData>>& cache() {
     return c;
 }
 
+// Sizes read from headers, for pictures not loaded (yet).
+std::map<std::string, glm::ivec2>& sizes() {
+    static std::map<std::string, glm::ivec2> s;
+    return s;
+}
+
+std::mutex& cacheMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 ImageData::ImageData(int width, int height)
@@ -87,9 +98,29 @@ bool ImageData::writePng(const std::string& file, std::string& error) const {
     return true;
 }
 
+std::optional<glm::ivec2> ImageData::sizeOf(const std::string& path) {
+    std::lock_guard lock(cacheMutex());
+    if (auto found = cache().find(path); found != cache().end()) {
+        return found->second
+                   ? std::optional(glm::ivec2(found->second->width(), found->second->height()))
+                   : std::nullopt;
+    }
+    if (auto found = sizes().find(path); found != sizes().end()) {
+        return found->second;
+    }
+    std::optional<std::string> file =
+        path.empty() ? std::nullopt : Resources::resolve(path + ".png");
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (!file || stbi_info(file->c_str(), &w, &h, &channels) == 0 || w <= 0 || h <= 0) {
+        return std::nullopt;
+    }
+    return sizes().emplace(path, glm::ivec2(w, h)).first->second;
+}
+
 std::shared_ptr<const ImageData> ImageData::load(const std::string& path) {
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(cacheMutex());
     auto found = cache().find(path);
     if (found != cache().end()) {
         return found->second;
@@ -126,7 +157,9 @@ std::shared_ptr<const ImageData> ImageData::load(const std::string& path) {
 }
 
 void ImageData::clearCache() {
+    std::lock_guard lock(cacheMutex());
     cache().clear();
+    sizes().clear();
 }
 
 }  // namespace glintmoor

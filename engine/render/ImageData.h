@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
 
     // The shared content picture at `path`; null, logged once, when it is missing or unreadable.
     static std::shared_ptr<const ImageData> load(const std::string& path);
+    // The width and height of the content picture at `path`, from its header when it is not
+    // loaded yet (a headless run sizes interface pictures it never draws); nullopt when the
+    // header cannot be read, and then load() says why.
+    static std::optional<glm::ivec2> sizeOf(const std::string& path);
     static void clearCache();
 
     // Reads a PNG (or any format stb_image knows); null with `error` set when it cannot.

@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/ImageData.h"
 #include "engine/ui/RectTransform.h"
@@ -19,13 +21,21 @@ std::shared_ptr<const ImageData> Image::picture() const {
 }
 
 void Image::setNativeSize() {
-    auto image = picture();
     RectTransform* rt = RectTransform::of(gameObject());
-    if (image == nullptr || rt == nullptr) {
+    if (rt == nullptr) {
         return;
     }
-    rt->sizeDelta =
-        glm::vec2(static_cast<float>(image->width()), static_cast<float>(image->height()));
+    // The header has the size; the pixels wait for the first draw, which a headless run never
+    // makes.
+    std::optional<glm::ivec2> size = sprite.empty() ? std::nullopt : ImageData::sizeOf(sprite);
+    if (!size) {
+        auto image = picture();
+        if (image == nullptr) {
+            return;
+        }
+        size = glm::ivec2(image->width(), image->height());
+    }
+    rt->sizeDelta = glm::vec2(static_cast<float>(size->x), static_cast<float>(size->y));
     if (rt->anchorMin != rt->anchorMax) {
         // Stretched rects grow on the parent's size; only point anchors take a size outright.
         rt->anchorMax = rt->anchorMin;

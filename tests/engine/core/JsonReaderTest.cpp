@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,75 @@ TEST(JsonReaderTest, ReadsWhatTheLibraryReadsUpToTheLimit) {
     nlohmann::json copy = *deepest;
     EXPECT_EQ(copy.dump(), nested(128, "[", "]"));
     EXPECT_FALSE(JsonReader::parse(nested(3, "{\"k\":", "}"), "", error, 2).has_value());
+}
+
+// Value for value and type for type: an unsigned 1 and a float 1.0 compare equal in the library.
+::testing::AssertionResult identical(const nlohmann::json& a, const nlohmann::json& b,
+                                     const std::string& at = "/") {
+    if (a.type() != b.type()) {
+        // type_name() says "number" for integers and floats alike.
+        return ::testing::AssertionFailure()
+               << at << ": " << a.dump() << " of type " << static_cast<int>(a.type()) << " against "
+               << b.dump() << " of type " << static_cast<int>(b.type());
+    }
+    if (a.is_object() || a.is_array()) {
+        if (a.size() != b.size()) {
+            return ::testing::AssertionFailure() << at << ": sizes differ";
+        }
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+            if (a.is_object() && i.key() != j.key()) {
+                return ::testing::AssertionFailure()
+                       << at << ": " << i.key() << " against " << j.key();
+            }
+            auto inner = identical(*i, *j, at + (a.is_object() ? i.key() : "[]") + "/");
+            if (!inner) {
+                return inner;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_number_float() && std::signbit(a.get<double>()) != std::signbit(b.get<double>())) {
+        return ::testing::AssertionFailure() << at << ": the signs of zero differ";
+    }
+    return a == b
+               ? ::testing::AssertionSuccess()
+               : ::testing::AssertionFailure() << at << ": " << a.dump() << " against " << b.dump();
+}
+
+// Well-formed documents, however written, read exactly as the library's own parser reads them:
+// the shipped content, and the corners of numbers, strings and objects.
+TEST(JsonReaderTest, ReadsEveryWellFormedDocumentAsTheLibraryDoes) {
+    std::vector<std::pair<std::string, std::string>> documents = {
+        {"integers", "[0, -0, 7, -7, 123456789012345678, -123456789012345678]"},
+        {"integers past 18 digits",
+         "[1234567890123456789, -9223372036854775808, "
+         "18446744073709551615, 18446744073709551616]"},
+        {"floats",
+         "[-0.0, 0.5, 1e5, 1E-5, 2.5e+3, 0.1, 3.141592653589793238462643383279, "
+         "1e-320, 4.9e-324, 1.7976931348623157e308, -2.2250738585072014e-308]"},
+        {"strings", R"(["", "plain", "a\"b\\c\/d\b\f\n\r\t", "x\u00e9", "\ud83d\ude00"])"},
+        {"UTF-8", "[\"\xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x98\x80 \xc3\xa9 \xef\xbf\xbd\"]"},
+        {"a repeated key", R"({"a": 1, "b": [], "a": {"c": [true, false, null]}})"},
+        {"spaces everywhere", " \t\r\n{ \"a\" : [ ] , \"b\":{ } ,\"c\" :\n-1.5e-3 } \n"},
+        {"a bare value", "  42 "},
+    };
+    const std::filesystem::path content(GLINTMOOR_SOURCE_CONTENT_DIR);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+        if (entry.path().extension() == ".json") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            documents.emplace_back(entry.path().string(), text.str());
+        }
+    }
+    ASSERT_GT(documents.size(), 100u) << "the content was not found";
+    for (const auto& [label, text] : documents) {
+        SCOPED_TRACE(label);
+        std::string error;
+        auto doc = JsonReader::parse(text, "", error);
+        ASSERT_TRUE(doc.has_value()) << error;
+        EXPECT_TRUE(identical(*doc, nlohmann::json::parse(text)));
+    }
 }
 
 TEST(JsonReaderTest, DescribeNeverThrowsAndStaysShort) {

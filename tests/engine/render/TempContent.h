@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/data/ContentLoader.h"
+#include "engine/render/ImageData.h"
 #include "engine/render/Material.h"
 
 namespace glintmoor {
@@ -55,6 +56,7 @@ public:
 private:
     static void forget() {
         Material::clearCache();
+        ImageData::clearCache();
         AudioClip::clearCache();
         ContentLoader::clearCache();
     }
