@@ -1,5 +1,6 @@
 #include "engine/render/ImageData.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -125,8 +126,17 @@ std::shared_ptr<const ImageData> ImageData::load(const std::string& path) {
     return image;
 }
 
+namespace {
+std::atomic<std::uint64_t> gCacheGeneration{1};
+}  // namespace
+
 void ImageData::clearCache() {
     cache().clear();
+    ++gCacheGeneration;
+}
+
+std::uint64_t ImageData::cacheGeneration() {
+    return gCacheGeneration.load(std::memory_order_relaxed);
 }
 
 }  // namespace glintmoor

@@ -24,6 +24,8 @@ public:
     // The shared content picture at `path`; null, logged once, when it is missing or unreadable.
     static std::shared_ptr<const ImageData> load(const std::string& path);
     static void clearCache();
+    // Grows with every clearCache, so what holds on to a loaded picture knows to ask again.
+    static std::uint64_t cacheGeneration();
 
     // Reads a PNG (or any format stb_image knows); null with `error` set when it cannot.
     static std::shared_ptr<ImageData> readFile(const std::string& file, std::string& error);

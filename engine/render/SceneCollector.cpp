@@ -49,10 +49,7 @@ DrawList::Blend blendOf(DrawList::Shader shader, float alpha, bool flat) {
 }
 
 std::shared_ptr<const ImageData> textureOf(const Material* material) {
-    if (material == nullptr || material->texture.empty()) {
-        return nullptr;
-    }
-    return ImageData::load(material->texture);
+    return material != nullptr ? material->texturePicture() : nullptr;
 }
 
 void placeInOrder(const Renderer& renderer, DrawList::Item& item) {
@@ -361,8 +358,9 @@ void SceneCollector::addParticles(const ParticleSystemRenderer& renderer,
 
     const glm::vec4 tint = materialColor(item.material);
     const glm::vec3 forward = system->transform().transformDirection(glm::vec3(0, 0, 1));
+    static const int kScaleId = Material::propertyId("_Scale");
     const float beamWidth =
-        beam ? std::max(0.05f, kBeamWidthPerScale * item.material->getFloat("_Scale")) : 0.0f;
+        beam ? std::max(0.05f, kBeamWidthPerScale * item.material->getFloat(kScaleId)) : 0.0f;
     for (const ParticleSystem::Particle& particle : system->getParticles()) {
         glm::vec4 color = particle.startColor.toColor().toVec4() * tint;
         if (std::isfinite(particle.startLifetime) && particle.startLifetime > 0.0f) {
