@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/FrameHook.h"
 #include "engine/core/Object.h"
@@ -143,6 +144,8 @@ private:
     std::size_t engineIndex_ = 0;
     std::uint8_t frameHooks_ = kAllFrameHooks;
     std::array<std::size_t, kFrameHookCount> frameIndex_{};
+    // Where it stands in the engine's kind lists: (kind index, place in that list).
+    std::vector<std::pair<std::size_t, std::size_t>> kindSlots_;
 };
 
 }  // namespace glintmoor

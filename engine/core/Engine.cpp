@@ -251,9 +251,42 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
     return raw;
 }
 
+std::size_t Engine::newKindIndex() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void Engine::prepareKindList(std::size_t index, KindTest test) {
+    if (index >= kindLists_.size()) {
+        kindLists_.resize(index + 1);
+    }
+    if (kindLists_[index].test == nullptr) {
+        // Asked for the first time: the components so far, in creation order.
+        kindLists_[index].test = test;
+        std::vector<Component*>& members = kindLists_[index].members;
+        for (Component* c : components_) {
+            if (c != nullptr && test(*c)) {
+                c->kindSlots_.emplace_back(index, members.size());
+                members.push_back(c);
+            }
+        }
+    }
+}
+
+void Engine::addToKindLists(Component& component) {
+    for (std::size_t k = 0; k < kindLists_.size(); ++k) {
+        KindList& list = kindLists_[k];
+        if (list.test != nullptr && list.test(component)) {
+            component.kindSlots_.emplace_back(k, list.members.size());
+            list.members.push_back(&component);
+        }
+    }
+}
+
 void Engine::registerComponent(Component& component) {
     component.engineIndex_ = components_.size();
     components_.push_back(&component);
+    addToKindLists(component);
     for (std::size_t h = 0; h < kFrameHookCount; ++h) {
         if ((component.frameHooks_ & frameHookBit(static_cast<FrameHook>(h))) != 0) {
             component.frameIndex_[h] = frameLists_[h].size();
@@ -395,6 +428,13 @@ void Engine::teardownComponent(Component& component, bool removeFromOwner) {
                 list[index] = nullptr;
             }
         }
+        for (const auto& [kind, index] : component.kindSlots_) {
+            std::vector<Component*>& list = kindLists_[kind].members;
+            if (index < list.size() && list[index] == &component) {
+                list[index] = nullptr;
+            }
+        }
+        component.kindSlots_.clear();
     }
     if (removeFromOwner) {
         auto& list = component.gameObject().components_;
@@ -471,6 +511,17 @@ void Engine::compact() {
         std::erase(list, nullptr);
         for (std::size_t i = 0; i < list.size(); ++i) {
             list[i]->frameIndex_[h] = i;
+        }
+    }
+    for (std::size_t k = 0; k < kindLists_.size(); ++k) {
+        std::vector<Component*>& list = kindLists_[k].members;
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            for (auto& [kind, index] : list[i]->kindSlots_) {
+                if (kind == k) {
+                    index = i;
+                }
+            }
         }
     }
     std::erase(objects_, nullptr);

@@ -149,6 +149,21 @@ public:
             }
         }
     }
+    // Every live component of class T (or a subclass), in creation order, as forEachComponent
+    // would find them, from a list kept as components come and go: a system that looks for its
+    // kind every frame does not test every other component. The list is made at the first call
+    // for a T; from then on each new component is tested once, when it is added.
+    template <class T, class F>
+    void forEachComponentOf(F&& f) {
+        const std::size_t kind = kindIndex<T>();
+        prepareKindList(kind, &isKind<T>);
+        // Indexed afresh each time: `f` may add components, or ask for another kind.
+        for (std::size_t i = 0; i < kindLists_[kind].members.size(); ++i) {
+            if (Component* c = kindLists_[kind].members[i]) {
+                f(static_cast<T&>(*c));
+            }
+        }
+    }
     std::size_t objectCount() const;
 
     // Internal plumbing for GameObject, Component and Object.
@@ -163,6 +178,20 @@ public:
     void destroyScene(Scene& scene);
 
 private:
+    using KindTest = bool (*)(const Component&);
+    template <class T>
+    static bool isKind(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    template <class T>
+    static std::size_t kindIndex() {
+        static const std::size_t index = newKindIndex();
+        return index;
+    }
+    static std::size_t newKindIndex();
+    void prepareKindList(std::size_t index, KindTest test);
+    void addToKindLists(Component& component);
+
     void runStarts();
     void flushDestroyed();
     void compact();
@@ -200,6 +229,13 @@ private:
     // One list per per-frame hook: the components whose class overrides it, in creation order.
     // Teardown leaves a null that compaction sweeps at the end of the frame, as in components_.
     std::array<std::vector<Component*>, kFrameHookCount> frameLists_;
+    // The lists of forEachComponentOf, by kind index; a kind this engine was never asked about
+    // has no test and an empty list. Teardown and compaction treat them as frameLists_.
+    struct KindList {
+        KindTest test = nullptr;
+        std::vector<Component*> members;
+    };
+    std::vector<KindList> kindLists_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     std::size_t nextHookId_ = 1;
 

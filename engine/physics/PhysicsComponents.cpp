@@ -28,9 +28,19 @@ void PhysicsWorld::add(Rigidbody& body) {
     impl_->bodies.push_back(std::move(state));
     impl_->structureDirty = true;
     impl_->changeEverywhere();
-    for (Collider* c : body.gameObject().getComponentsInChildren<Collider>()) {
-        if (c->state_ != nullptr) {
-            c->state_->resolve = true;
+    // The colliders at and below it look for their body again. Walking up from each collider in
+    // the world is much cheaper than searching the subtree with a cast at every component.
+    const Transform* root = &body.transform();
+    for (auto& cs : impl_->colliders) {
+        if (cs->dead || cs->component == nullptr || cs->component->isDestroying() ||
+            !cs->component->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        for (const Transform* t = &cs->component->transform(); t != nullptr; t = t->parent()) {
+            if (t == root) {
+                cs->resolve = true;
+                break;
+            }
         }
     }
 }

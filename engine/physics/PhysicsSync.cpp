@@ -109,15 +109,31 @@ void PhysicsWorld::Impl::pollBody(PhysicsBodyState& bs) {
     }
 }
 
-PhysicsBodyState* PhysicsWorld::Impl::findOwner(const PhysicsColliderState& cs) const {
+PhysicsBodyState* PhysicsWorld::Impl::findOwner(
+    const PhysicsColliderState& cs,
+    const std::unordered_map<const GameObject*, PhysicsBodyState*>& bodyOf) const {
     for (const Transform* t = &cs.component->transform(); t != nullptr; t = t->parent()) {
-        if (auto* body = t->gameObject().getComponent<Rigidbody>()) {
-            if (body->state_ != nullptr && !body->state_->dead) {
-                return body->state_;
-            }
+        if (auto it = bodyOf.find(&t->gameObject()); it != bodyOf.end()) {
+            return it->second;
         }
     }
     return nullptr;
+}
+
+std::unordered_map<const GameObject*, PhysicsBodyState*> PhysicsWorld::Impl::bodiesByObject()
+    const {
+    // The body an object stands for is its first Rigidbody's, when that one is in the world.
+    std::unordered_map<const GameObject*, PhysicsBodyState*> out;
+    for (const auto& bs : bodies) {
+        if (bs->dead || bs->component == nullptr) {
+            continue;
+        }
+        const GameObject& object = bs->component->gameObject();
+        if (object.getComponent<Rigidbody>() == bs->component) {
+            out.emplace(&object, bs.get());
+        }
+    }
+    return out;
 }
 
 void PhysicsWorld::Impl::rebuildStructure() {
@@ -146,12 +162,16 @@ void PhysicsWorld::Impl::rebuildStructure() {
         }
     }
     // Owners.
+    std::optional<std::unordered_map<const GameObject*, PhysicsBodyState*>> bodyOf;
     for (auto& cs : colliders) {
         if (cs->dead || !cs->resolve) {
             continue;
         }
         cs->resolve = false;
-        PhysicsBodyState* newOwner = findOwner(*cs);
+        if (!bodyOf) {
+            bodyOf = bodiesByObject();
+        }
+        PhysicsBodyState* newOwner = findOwner(*cs, *bodyOf);
         bool newTrigger = cs->component->isTrigger;
         if (newOwner != cs->owner || newTrigger != cs->trigger) {
             if (!cs->ownObject()) {

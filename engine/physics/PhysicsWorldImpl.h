@@ -308,7 +308,11 @@ struct PhysicsWorld::Impl {
     void pollCollider(PhysicsColliderState& cs);
     void pollBody(PhysicsBodyState& bs);
     void rebuildStructure();
-    PhysicsBodyState* findOwner(const PhysicsColliderState& cs) const;
+    // The body a collider belongs to: the nearest object at or above it that `bodyOf` names.
+    PhysicsBodyState* findOwner(
+        const PhysicsColliderState& cs,
+        const std::unordered_map<const GameObject*, PhysicsBodyState*>& bodyOf) const;
+    std::unordered_map<const GameObject*, PhysicsBodyState*> bodiesByObject() const;
     void buildShape(PhysicsColliderState& cs);
     void installShape(PhysicsColliderState& cs, std::unique_ptr<btCollisionShape> shape);
     std::unique_ptr<btCollisionShape> freshShapeOfSameKind(const PhysicsColliderState& cs) const;

@@ -39,6 +39,22 @@ constexpr glm::vec3 kGroundAmbient{0.42f, 0.37f, 0.33f};
 // A line beam's energy flows this many tiles a second unless its material says "_Speed".
 constexpr float kBeamLineSpeed = 1.5f;
 
+// The material parameters the shaders read, by number.
+struct MaterialIds {
+    int mainTex = Material::propertyId("_MainTex");
+    int noise = Material::propertyId("_Noise");
+    int speed = Material::propertyId("_Speed");
+    int startPoint = Material::propertyId("_StartPoint");
+    int endPoint = Material::propertyId("_EndPoint");
+    int distance = Material::propertyId("_Distance");
+    int dissolve = Material::propertyId("_Dissolve");
+};
+
+const MaterialIds& materialIds() {
+    static const MaterialIds ids;
+    return ids;
+}
+
 struct MeshUniforms {
     GLint viewProjection, model, normalMatrix, color, texture, hasTexture, textureScale, lit,
         additive, toLight, lightColor, sky, ground, cameraPosition, cameraForward, orthographic;
@@ -485,8 +501,9 @@ void GlRenderer::Impl::drawMesh(const DrawList::Item& item, Stats& stats) {
     glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     const glm::vec4 color = item.material != nullptr ? item.material->color.toVec4() : glm::vec4(1);
     glUniform4fv(mu.color, 1, glm::value_ptr(color));
-    const glm::vec2 scale =
-        item.material != nullptr ? item.material->getTextureScale("_MainTex") : glm::vec2(1.0f);
+    const glm::vec2 scale = item.material != nullptr
+                                ? item.material->getTextureScale(materialIds().mainTex)
+                                : glm::vec2(1.0f);
     glUniform2fv(mu.textureScale, 1, glm::value_ptr(scale));
     glUniform1f(mu.lit, item.shader == DrawList::Shader::Standard ? 1.0f : 0.0f);
     glUniform1f(mu.additive, item.blend == DrawList::Blend::Additive ? 1.0f : 0.0f);
@@ -508,11 +525,12 @@ void GlRenderer::Impl::drawFlat(const DrawList::Item& item, float time, Stats& s
     glm::vec2 mainScale(1.0f);
     glm::vec2 noiseScale(1.0f);
     float speed = mode == 1 ? kBeamLineSpeed : 0.0f;
+    const MaterialIds& ids = materialIds();
     if (material != nullptr) {
-        mainScale = material->getTextureScale("_MainTex");
-        noiseScale = material->getTextureScale("_Noise");
-        if (material->hasFloat("_Speed")) {
-            speed = material->getFloat("_Speed");
+        mainScale = material->getTextureScale(ids.mainTex);
+        noiseScale = material->getTextureScale(ids.noise);
+        if (material->hasFloat(ids.speed)) {
+            speed = material->getFloat(ids.speed);
         }
     }
     glUniform2fv(fu.textureScale, 1, glm::value_ptr(mainScale));
@@ -520,10 +538,10 @@ void GlRenderer::Impl::drawFlat(const DrawList::Item& item, float time, Stats& s
     glUniform1f(fu.scroll, time * speed);
     if (mode == 2 && material != nullptr) {
         glUniform3fv(fu.startPoint, 1,
-                     glm::value_ptr(glm::vec3(material->getVector("_StartPoint"))));
-        glUniform3fv(fu.endPoint, 1, glm::value_ptr(glm::vec3(material->getVector("_EndPoint"))));
-        glUniform1f(fu.distance, material->getFloat("_Distance"));
-        glUniform1f(fu.dissolve, material->getFloat("_Dissolve"));
+                     glm::value_ptr(glm::vec3(material->getVector(ids.startPoint))));
+        glUniform3fv(fu.endPoint, 1, glm::value_ptr(glm::vec3(material->getVector(ids.endPoint))));
+        glUniform1f(fu.distance, material->getFloat(ids.distance));
+        glUniform1f(fu.dissolve, material->getFloat(ids.dissolve));
     }
     bindTexture(item.image, item.tiled, fu.hasTexture);
     noteState(1 + mode, item.blend, true, item.image.get(), item.tiled, false);

@@ -1,5 +1,6 @@
 #include "engine/render/ImageData.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -156,10 +157,19 @@ std::shared_ptr<const ImageData> ImageData::load(const std::string& path) {
     return image;
 }
 
+namespace {
+std::atomic<std::uint64_t> gCacheGeneration{1};
+}  // namespace
+
 void ImageData::clearCache() {
     std::lock_guard lock(cacheMutex());
     cache().clear();
     sizes().clear();
+    ++gCacheGeneration;
+}
+
+std::uint64_t ImageData::cacheGeneration() {
+    return gCacheGeneration.load(std::memory_order_relaxed);
 }
 
 }  // namespace glintmoor

@@ -29,6 +29,8 @@ public:
     // header cannot be read, and then load() says why.
     static std::optional<glm::ivec2> sizeOf(const std::string& path);
     static void clearCache();
+    // Grows with every clearCache, so what holds on to a loaded picture knows to ask again.
+    static std::uint64_t cacheGeneration();
 
     // Reads a PNG (or any format stb_image knows); null with `error` set when it cannot.
     static std::shared_ptr<ImageData> readFile(const std::string& file, std::string& error);

@@ -15,12 +15,9 @@ Light* Light::main() {
         return nullptr;
     }
     Light* found = nullptr;
-    engine->forEachComponent([&found](Component& component) {
-        if (found == nullptr) {
-            auto* light = dynamic_cast<Light*>(&component);
-            if (light != nullptr && !light->isDestroying() && light->isActiveAndEnabled()) {
-                found = light;
-            }
+    engine->forEachComponentOf<Light>([&found](Light& light) {
+        if (found == nullptr && !light.isDestroying() && light.isActiveAndEnabled()) {
+            found = &light;
         }
     });
     return found;

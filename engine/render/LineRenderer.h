@@ -13,6 +13,8 @@ namespace glintmoor {
 // object's own frame.
 class LineRenderer : public Renderer {
 public:
+    LineRenderer() : Renderer(DrawKind::Line) {}
+
     std::vector<glm::vec3> positions;
     float startWidth = 1.0f;
     float endWidth = 1.0f;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/Resources.h"
+#include "engine/render/ImageData.h"
 
 namespace glintmoor {
 namespace {
@@ -140,6 +141,9 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& doc, std::str
                    error)) {
         return nullptr;
     }
+    m->floatIds_ = byId(m->floats_);
+    m->vectorIds_ = byId(m->vectors_);
+    m->textureScaleIds_ = byId(m->textureScales_);
     return m;
 }
 
@@ -159,6 +163,81 @@ std::shared_ptr<Material> Material::instance() const {
     auto copy = std::make_shared<Material>(*this);
     copy->name_ = name_ + " (Instance)";
     return copy;
+}
+
+int Material::propertyId(std::string_view name) {
+    static std::map<std::string, int, std::less<>> ids;
+    auto it = ids.find(name);
+    if (it == ids.end()) {
+        it = ids.emplace(std::string(name), static_cast<int>(ids.size())).first;
+    }
+    return it->second;
+}
+
+template <class T>
+void Material::put(ById<T>& values, const std::string& name, const T& value) {
+    const int id = propertyId(name);
+    for (auto& [key, held] : values) {
+        if (key == id) {
+            held = value;
+            return;
+        }
+    }
+    values.emplace_back(id, value);
+}
+
+template <class T>
+Material::ById<T> Material::byId(const std::map<std::string, T>& named) {
+    ById<T> out;
+    out.reserve(named.size());
+    for (const auto& [name, value] : named) {
+        out.emplace_back(propertyId(name), value);
+    }
+    return out;
+}
+
+void Material::setFloat(const std::string& name, float value) {
+    floats_[name] = value;
+    put(floatIds_, name, value);
+}
+
+void Material::setVector(const std::string& name, const glm::vec4& value) {
+    vectors_[name] = value;
+    put(vectorIds_, name, value);
+}
+
+void Material::setTextureScale(const std::string& name, const glm::vec2& scale) {
+    textureScales_[name] = scale;
+    put(textureScaleIds_, name, scale);
+}
+
+float Material::getFloat(int id) const {
+    const float* value = find(floatIds_, id);
+    return value != nullptr ? *value : 0.0f;
+}
+
+glm::vec4 Material::getVector(int id) const {
+    const glm::vec4* value = find(vectorIds_, id);
+    return value != nullptr ? *value : glm::vec4(0.0f);
+}
+
+glm::vec2 Material::getTextureScale(int id) const {
+    const glm::vec2* value = find(textureScaleIds_, id);
+    return value != nullptr ? *value : glm::vec2(1.0f);
+}
+
+std::shared_ptr<const ImageData> Material::texturePicture() const {
+    if (texture.empty()) {
+        return nullptr;
+    }
+    const std::uint64_t generation = ImageData::cacheGeneration();
+    if (!pictureKnown_ || generation != pictureGeneration_ || texture != picturePath_) {
+        picture_ = ImageData::load(texture);
+        picturePath_ = texture;
+        pictureGeneration_ = generation;
+        pictureKnown_ = true;
+    }
+    return picture_;
 }
 
 float Material::getFloat(const std::string& name) const {

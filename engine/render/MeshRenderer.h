@@ -13,6 +13,8 @@ namespace glintmoor {
 // meshCenter in the object's own frame, or the convex hull of convexPoints.
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer() : Renderer(DrawKind::Mesh) {}
+
     enum class Mesh { Cube, Sphere, Capsule, Cylinder, Quad, Convex };
 
     Mesh mesh = Mesh::Cube;

@@ -5,6 +5,9 @@
 namespace glintmoor {
 
 // Draws the live particles of the ParticleSystem on the same object with its material.
-class ParticleSystemRenderer : public Renderer {};
+class ParticleSystemRenderer : public Renderer {
+public:
+    ParticleSystemRenderer() : Renderer(DrawKind::Particles) {}
+};
 
 }  // namespace glintmoor

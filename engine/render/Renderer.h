@@ -13,6 +13,12 @@ namespace glintmoor {
 // and its place in the drawing order. A disabled renderer draws nothing.
 class Renderer : public Component {
 public:
+    // The kinds of drawing the scene's renderer knows, so it tells them apart without casts.
+    enum class DrawKind { Other, Mesh, Line, Particles, Sprite };
+
+    Renderer() = default;
+    DrawKind drawKind() const { return drawKind_; }
+
     std::vector<std::shared_ptr<Material>> materials;
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;  // higher draws later, over lower, within a sorting layer
@@ -26,7 +32,11 @@ public:
     // Puts `m` first, shared as given (the next material() call copies it again).
     void setMaterial(std::shared_ptr<Material> m);
 
+protected:
+    explicit Renderer(DrawKind kind) : drawKind_(kind) {}
+
 private:
+    DrawKind drawKind_ = DrawKind::Other;
     std::shared_ptr<Material> ownCopy_;
 };
 

@@ -49,10 +49,7 @@ DrawList::Blend blendOf(DrawList::Shader shader, float alpha, bool flat) {
 }
 
 std::shared_ptr<const ImageData> textureOf(const Material* material) {
-    if (material == nullptr || material->texture.empty()) {
-        return nullptr;
-    }
-    return ImageData::load(material->texture);
+    return material != nullptr ? material->texturePicture() : nullptr;
 }
 
 void placeInOrder(const Renderer& renderer, DrawList::Item& item) {
@@ -134,25 +131,30 @@ void SceneCollector::collect(const CameraMatrices& camera, DrawList& out) {
     if (engine == nullptr) {
         return;
     }
-    engine->forEachComponent([&](Component& component) {
-        if (component.isDestroying() || !component.isActiveAndEnabled()) {
+    engine->forEachComponentOf<Light>([&](const Light& light) {
+        if (light_ == nullptr && !light.isDestroying() && light.isActiveAndEnabled()) {
+            light_ = &light;
+        }
+    });
+    engine->forEachComponentOf<Renderer>([&](Renderer& renderer) {
+        if (renderer.isDestroying() || !renderer.isActiveAndEnabled()) {
             return;
         }
-        auto* renderer = dynamic_cast<Renderer*>(&component);
-        if (renderer == nullptr) {
-            if (light_ == nullptr) {
-                light_ = dynamic_cast<const Light*>(&component);
-            }
-            return;
-        }
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(renderer)) {
-            addMesh(*mesh, camera, out);
-        } else if (auto* line = dynamic_cast<LineRenderer*>(renderer)) {
-            addLine(*line, camera, out);
-        } else if (auto* particles = dynamic_cast<ParticleSystemRenderer*>(renderer)) {
-            addParticles(*particles, camera, out);
-        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(renderer)) {
-            addSprite(*sprite, camera, out);
+        switch (renderer.drawKind()) {
+            case Renderer::DrawKind::Mesh:
+                addMesh(static_cast<const MeshRenderer&>(renderer), camera, out);
+                break;
+            case Renderer::DrawKind::Line:
+                addLine(static_cast<const LineRenderer&>(renderer), camera, out);
+                break;
+            case Renderer::DrawKind::Particles:
+                addParticles(static_cast<const ParticleSystemRenderer&>(renderer), camera, out);
+                break;
+            case Renderer::DrawKind::Sprite:
+                addSprite(static_cast<const SpriteRenderer&>(renderer), camera, out);
+                break;
+            case Renderer::DrawKind::Other:
+                break;
         }
     });
     out.sort();
@@ -166,9 +168,9 @@ void SceneCollector::collectForWarmUp(DrawList& out) {
         return;
     }
     const DrawList::Vertex corner{glm::vec3(0.0f), glm::vec2(0.0f), glm::vec4(1.0f)};
-    engine->forEachComponent([&](Component& component) {
-        auto* renderer = dynamic_cast<Renderer*>(&component);
-        if (renderer == nullptr || component.isDestroying()) {
+    engine->forEachComponentOf<Renderer>([&](Renderer& component) {
+        Renderer* renderer = &component;
+        if (component.isDestroying()) {
             return;
         }
         DrawList::Item item;
@@ -361,8 +363,9 @@ void SceneCollector::addParticles(const ParticleSystemRenderer& renderer,
 
     const glm::vec4 tint = materialColor(item.material);
     const glm::vec3 forward = system->transform().transformDirection(glm::vec3(0, 0, 1));
+    static const int kScaleId = Material::propertyId("_Scale");
     const float beamWidth =
-        beam ? std::max(0.05f, kBeamWidthPerScale * item.material->getFloat("_Scale")) : 0.0f;
+        beam ? std::max(0.05f, kBeamWidthPerScale * item.material->getFloat(kScaleId)) : 0.0f;
     for (const ParticleSystem::Particle& particle : system->getParticles()) {
         glm::vec4 color = particle.startColor.toColor().toVec4() * tint;
         if (std::isfinite(particle.startLifetime) && particle.startLifetime > 0.0f) {

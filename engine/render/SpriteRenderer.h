@@ -11,6 +11,8 @@ namespace glintmoor {
 // layer and order rather than by depth.
 class SpriteRenderer : public Renderer {
 public:
+    SpriteRenderer() : Renderer(DrawKind::Sprite) {}
+
     std::string sprite;  // resource path of the picture ("Bg/bg1/sky"); empty draws nothing
     Color color;
     bool flipX = false;

@@ -122,13 +122,12 @@ std::vector<Layer> layers() {
         return out;
     }
     // Components are listed in creation order, which the stable sort keeps among equals.
-    engine->forEachComponent([&out](Component& c) {
-        auto* canvas = dynamic_cast<Canvas*>(&c);
-        if (canvas == nullptr || canvas->isDestroying() || !canvas->isActiveAndEnabled()) {
+    engine->forEachComponentOf<Canvas>([&out](Canvas& canvas) {
+        if (canvas.isDestroying() || !canvas.isActiveAndEnabled()) {
             return;
         }
         Layer layer;
-        layer.canvas = canvas;
+        layer.canvas = &canvas;
         if (locate(layer)) {
             out.push_back(std::move(layer));
         }

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageData.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/engine/render/TempContent.h"
@@ -94,6 +95,63 @@ TEST_F(RenderMaterialTest, ARenderersOwnCopyLeavesTheSharedMaterialAndOtherRende
     auto* bare = object->addComponent<MeshRenderer>();
     ASSERT_NE(bare->material(), nullptr);
     EXPECT_EQ(bare->materials.size(), 1u);
+}
+
+// The renderer reads by number what content and the game write by name: both must agree on every
+// material, loaded, set and copied, set parameters and unset ones alike.
+TEST_F(RenderMaterialTest, ValuesReadByNumberAreTheOnesReadByName) {
+    auto shared = Material::load("Bg/bg1/floor");
+    ASSERT_NE(shared, nullptr);
+    auto own = shared->instance();
+    own->setFloat("_Scale", 9.0f);
+    own->setFloat("_Dissolve", 0.5f);
+    own->setVector("_EndPoint", {5, 0, 0, 0});
+    own->setTextureScale("_Noise", {3, 2});
+    for (const auto& material : {shared, own}) {
+        SCOPED_TRACE(material->name());
+        for (const char* name : {"_Scale", "_Dissolve", "_Speed"}) {
+            EXPECT_EQ(material->getFloat(Material::propertyId(name)), material->getFloat(name));
+            EXPECT_EQ(material->hasFloat(Material::propertyId(name)), material->hasFloat(name));
+        }
+        for (const char* name : {"_StartPoint", "_EndPoint"}) {
+            EXPECT_EQ(material->getVector(Material::propertyId(name)), material->getVector(name));
+        }
+        for (const char* name : {"_MainTex", "_Noise"}) {
+            EXPECT_EQ(material->getTextureScale(Material::propertyId(name)),
+                      material->getTextureScale(name));
+        }
+    }
+    EXPECT_FLOAT_EQ(own->getFloat(Material::propertyId("_Scale")), 9.0f);
+    EXPECT_FLOAT_EQ(shared->getFloat(Material::propertyId("_Scale")), 2.5f);
+    EXPECT_EQ(Material::propertyId("_Scale"), Material::propertyId(std::string("_Scale")));
+    EXPECT_NE(Material::propertyId("_Scale"), Material::propertyId("_Dissolve"));
+}
+
+TEST_F(RenderMaterialTest, TheTexturesPictureFollowsItsPathAndForgottenPictures) {
+    std::string error;
+    content.write("Textures/readme.txt", "pictures of this test");
+    for (int width : {2, 3}) {
+        ASSERT_TRUE(ImageData(width, 1).writePng(
+            content.dir() + "/Textures/w" + std::to_string(width) + ".png", error))
+            << error;
+    }
+    Material material("m");
+    EXPECT_EQ(material.texturePicture(), nullptr) << "no texture, no picture";
+    material.texture = "Textures/w2";
+    auto first = material.texturePicture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width(), 2);
+    EXPECT_EQ(material.texturePicture(), first);
+    material.texture = "Textures/w3";
+    ASSERT_NE(material.texturePicture(), nullptr);
+    EXPECT_EQ(material.texturePicture()->width(), 3);
+
+    // Pictures forgotten (content rewritten) are read again.
+    material.texture = "Textures/w2";
+    ImageData::clearCache();
+    auto again = material.texturePicture();
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again, ImageData::load("Textures/w2"));
 }
 
 TEST_F(RenderMaterialTest, BrokenOrMissingMaterialsAreLoggedAndNull) {
