@@ -250,6 +250,14 @@ struct PhysicsBodyState {
     std::optional<glm::quat> moveRotation;
     // Velocity as the step's contacts met it: after gravity and forces, before solving.
     glm::vec3 impactVelocity{0.0f};
+    // For a body that asks for interpolation: its object's world pose as the last step that had
+    // it in the world began and ended (a teleport begins the step where it lands), and which
+    // step that was, for drawing between steps.
+    glm::vec3 fromPosition{0.0f};
+    glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 toPosition{0.0f};
+    glm::quat toRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t posedStep = 0;
 
     bool kinematic() const { return applied.isKinematic; }
 };
@@ -327,6 +335,8 @@ struct PhysicsWorld::Impl {
     }
 
     void step(float delta);
+    void poseBefore();
+    void poseAfter();
     void applyMoves();
     void pullPoses();
     void collectContacts();
@@ -353,6 +363,8 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;
     // Chains the last sync compared, for tests and benchmarks.
     std::size_t chainsPolled = 0;
+    // Steps taken, the first being 1.
+    std::uint64_t stepCount = 0;
     // Some object or part moved on the game side since the last placement.
     bool placementDirty = false;
     std::uint32_t ignore[32] = {};
