@@ -16,6 +16,9 @@ float Time::unscaledDeltaTime() {
 float Time::realtimeSinceStartup() {
     return Engine::current().realtimeSinceStartup();
 }
+double Time::realtimeSinceStartupAsDouble() {
+    return Ticks::toSeconds(Engine::current().realtimeTicks());
+}
 float Time::timeScale() {
     return Engine::current().timeScale();
 }

@@ -12,6 +12,9 @@ public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float realtimeSinceStartup();
+    // The same to the tick: for the difference of two readings late in a long session, where the
+    // float keeps only milliseconds.
+    static double realtimeSinceStartupAsDouble();
     static float timeScale();
     static void setTimeScale(float scale);
     static float fixedDeltaTime();

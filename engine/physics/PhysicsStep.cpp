@@ -9,6 +9,7 @@ namespace glintmoor {
 void PhysicsWorld::Impl::step(float delta) {
     assert(!delivering && "the physics step must not run from a contact message");
     sync();
+    poseBefore();
     applyMoves();
     for (auto& bs : bodies) {
         bs->impactVelocity = toGlm(bs->body->getLinearVelocity());
@@ -16,9 +17,34 @@ void PhysicsWorld::Impl::step(float delta) {
     }
     world->stepSimulation(delta, 0, delta);
     pullPoses();
+    poseAfter();
     collectContacts();
     deliver();
     applyDeferred();
+}
+
+// Only read here, never written: drawing between steps changes no pose that physics or the game
+// sees.
+void PhysicsWorld::Impl::poseBefore() {
+    for (auto& bs : bodies) {
+        if (bs->inWorld && bs->component != nullptr && bs->component->interpolation) {
+            const Transform& t = bs->component->transform();
+            bs->fromPosition = t.position();
+            bs->fromRotation = t.rotation();
+        }
+    }
+}
+
+void PhysicsWorld::Impl::poseAfter() {
+    ++stepCount;
+    for (auto& bs : bodies) {
+        if (bs->inWorld && bs->component != nullptr && bs->component->interpolation) {
+            const Transform& t = bs->component->transform();
+            bs->toPosition = t.position();
+            bs->toRotation = t.rotation();
+            bs->posedStep = stepCount;
+        }
+    }
 }
 
 void PhysicsWorld::Impl::applyMoves() {
@@ -42,6 +68,9 @@ void PhysicsWorld::Impl::applyMoves() {
         } else {
             rb.setInterpolationWorldTransform(pose);
             rb.activate(true);
+            // A teleport is drawn where it lands, not swept there.
+            bs->fromPosition = toGlm(position);
+            bs->fromRotation = toGlm(rotation);
         }
         world->updateSingleAabb(&rb);
         noteMove(rb, before);

@@ -272,6 +272,35 @@ void PhysicsWorld::syncTransforms() {
     impl_->sync();
 }
 
+bool PhysicsWorld::drawnPose(const Rigidbody& body, float fraction, glm::vec3& position,
+                             glm::quat& rotation) const {
+    const PhysicsBodyState* bs = body.state_;
+    if (bs == nullptr || !body.interpolation || !bs->inWorld || bs->posedStep == 0 ||
+        bs->posedStep != impl_->stepCount) {
+        return false;
+    }
+    const Transform& t = body.transform();
+    if (t.position() != bs->toPosition || t.rotation() != bs->toRotation) {
+        return false;
+    }
+    const float f = std::clamp(fraction, 0.0f, 1.0f);
+    position = glm::mix(bs->fromPosition, bs->toPosition, f);
+    rotation = glm::slerp(bs->fromRotation, bs->toRotation, f);
+    return true;
+}
+
+void PhysicsWorld::drawnBodies(float fraction, std::vector<DrawnBody>& out) const {
+    out.clear();
+    for (const auto& bs : impl_->bodies) {
+        glm::vec3 position;
+        glm::quat rotation;
+        if (bs->component != nullptr && drawnPose(*bs->component, fraction, position, rotation) &&
+            (position != bs->toPosition || rotation != bs->toRotation)) {
+            out.push_back({&bs->component->transform(), position, rotation});
+        }
+    }
+}
+
 std::size_t PhysicsWorld::collisionObjectCount() const {
     return static_cast<std::size_t>(impl_->world->getNumCollisionObjects());
 }

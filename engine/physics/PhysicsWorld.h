@@ -17,6 +17,7 @@ namespace glintmoor {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 // The engine's rigid-body simulation (Bullet), created on first use. Each physics step it pushes
 // game-side changes (new, removed and moved bodies and colliders, changed fields) into Bullet
@@ -74,6 +75,20 @@ public:
     // sync: ask queryRevision first.
     bool queriesChangedSince(std::uint64_t revision, const glm::vec3& lo,
                              const glm::vec3& hi) const;
+    // Where a body that asks for interpolation is drawn: between its poses before and after the
+    // last step, `fraction` of the way (the share of a step that game time has gone past that
+    // step, Engine::fixedStepFraction), so bodies stepped at 50 Hz move smoothly in frames of any
+    // rate, a step behind. False, to be drawn where it is, when it does not ask, sat out the
+    // last step or has been moved since.
+    bool drawnPose(const Rigidbody& body, float fraction, glm::vec3& position,
+                   glm::quat& rotation) const;
+    // Every body drawn away from its pose (see drawnPose) with the pose it is drawn at.
+    struct DrawnBody {
+        const Transform* transform;
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    void drawnBodies(float fraction, std::vector<DrawnBody>& out) const;
 
     // Bodies and fixed or trigger objects in Bullet after the last sync.
     std::size_t collisionObjectCount() const;

@@ -253,6 +253,14 @@ struct PhysicsBodyState {
     glm::vec3 impactVelocity{0.0f};
     // Bullet's pose as the step began, to tell whether the step moved it at all.
     btTransform poseBeforeStep = btTransform::getIdentity();
+    // For a body that asks for interpolation: its object's world pose as the last step that had
+    // it in the world began and ended (a teleport begins the step where it lands), and which
+    // step that was, for drawing between steps.
+    glm::vec3 fromPosition{0.0f};
+    glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 toPosition{0.0f};
+    glm::quat toRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t posedStep = 0;
 
     bool kinematic() const { return applied.isKinematic; }
 };
@@ -334,6 +342,8 @@ struct PhysicsWorld::Impl {
     }
 
     void step(float delta);
+    void poseBefore();
+    void poseAfter();
     void applyMoves();
     void pullPoses();
     void collectContacts();
@@ -370,6 +380,8 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;
     // Chains the last sync compared, for tests and benchmarks.
     std::size_t chainsPolled = 0;
+    // Steps taken, the first being 1.
+    std::uint64_t stepCount = 0;
     // Some object or part moved on the game side since the last placement.
     bool placementDirty = false;
     // Every change a query could see bumps the revision (PhysicsWorld::queryRevision). A move is

@@ -24,7 +24,8 @@ public:
     bool useGravity = true;
     // Moved only by its transform or movePosition, pushing dynamic bodies out of its way.
     bool isKinematic = false;
-    // Only a hint to rendering, which may smooth the pose between steps.
+    // Drawn between its last two step poses, a step behind, so that it moves evenly at any frame
+    // rate (PhysicsWorld::drawnPose); physics and the game always see the real pose.
     bool interpolation = false;
     // Sweeps the body between steps so that thin fast bodies do not pass through walls.
     bool continuousCollision = false;

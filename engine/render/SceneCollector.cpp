@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -131,6 +132,7 @@ void SceneCollector::collect(const CameraMatrices& camera, DrawList& out) {
     if (engine == nullptr) {
         return;
     }
+    findDrawnBodies(*engine);
     engine->forEachComponentOf<Light>([&](const Light& light) {
         if (light_ == nullptr && !light.isDestroying() && light.isActiveAndEnabled()) {
             light_ = &light;
@@ -158,6 +160,37 @@ void SceneCollector::collect(const CameraMatrices& camera, DrawList& out) {
         }
     });
     out.sort();
+}
+
+void SceneCollector::findDrawnBodies(const Engine& engine) {
+    corrections_.clear();
+    const PhysicsWorld* physics = engine.findService<PhysicsWorld>();
+    if (physics == nullptr) {
+        return;
+    }
+    physics->drawnBodies(engine.fixedStepFraction(), drawnBodies_);
+    for (const PhysicsWorld::DrawnBody& body : drawnBodies_) {
+        // Takes the body's real pose to the drawn one; its whole subtree rides along.
+        const glm::mat4 real = glm::translate(glm::mat4(1.0f), body.transform->position()) *
+                               glm::mat4_cast(body.transform->rotation());
+        const glm::mat4 drawn =
+            glm::translate(glm::mat4(1.0f), body.position) * glm::mat4_cast(body.rotation);
+        corrections_.emplace_back(body.transform, drawn * glm::inverse(real));
+    }
+}
+
+glm::mat4 SceneCollector::drawnMatrix(const Transform& t, const glm::mat4& world) const {
+    if (corrections_.empty()) {
+        return world;
+    }
+    for (const Transform* at = &t; at != nullptr; at = at->parent()) {
+        for (const auto& [body, correction] : corrections_) {
+            if (body == at) {
+                return correction * world;
+            }
+        }
+    }
+    return world;
 }
 
 void SceneCollector::collectForWarmUp(DrawList& out) {
@@ -256,7 +289,7 @@ void SceneCollector::addMesh(const MeshRenderer& renderer, const CameraMatrices&
     item.tiled = true;
     item.mesh = renderer.mesh;
     item.convex = renderer.mesh == MeshRenderer::Mesh::Convex ? &renderer : nullptr;
-    item.model = worldMatrix(renderer.transform());
+    item.model = drawnMatrix(renderer.transform(), worldMatrix(renderer.transform()));
     item.model = glm::translate(item.model, renderer.meshCenter);
     item.model = glm::scale(item.model, renderer.meshSize);
     item.distance = camera.sortDistance(glm::vec3(item.model[3]));
@@ -274,7 +307,8 @@ void SceneCollector::addLine(const LineRenderer& renderer, const CameraMatrices&
     if (renderer.useWorldSpace) {
         points_.assign(renderer.positions.begin(), renderer.positions.end());
     } else {
-        const glm::mat4 m = renderer.transform().localToWorldMatrix();
+        const glm::mat4 m =
+            drawnMatrix(renderer.transform(), renderer.transform().localToWorldMatrix());
         for (const glm::vec3& p : renderer.positions) {
             points_.emplace_back(m * glm::vec4(p, 1.0f));
         }
@@ -411,7 +445,7 @@ void SceneCollector::addSprite(const SpriteRenderer& renderer, const CameraMatri
     item.first = out.vertices.size();
     placeInOrder(renderer, item);
 
-    const glm::mat4 m = worldMatrix(renderer.transform());
+    const glm::mat4 m = drawnMatrix(renderer.transform(), worldMatrix(renderer.transform()));
     const float hx = static_cast<float>(image->width()) / kPixelsPerUnit * 0.5f;
     const float hy = static_cast<float>(image->height()) / kPixelsPerUnit * 0.5f;
     auto at = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };

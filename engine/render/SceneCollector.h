@@ -1,25 +1,32 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/CameraMatrices.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ImageData.h"
 
 namespace glintmoor {
 
+class Engine;
 class Light;
 class LineRenderer;
 class Material;
 class MeshRenderer;
 class ParticleSystemRenderer;
 class SpriteRenderer;
+class Transform;
 
 // Walks the running engine's renderers and fills a draw list for one camera: solid meshes with
 // their model matrices, and lines, particles and sprites built facing the camera. Only active,
-// enabled renderers on active objects draw.
+// enabled renderers on active objects draw. A rigid body that asks for interpolation is drawn,
+// with everything below it, between its last two physics poses (PhysicsWorld::drawnPose).
 class SceneCollector {
 public:
     SceneCollector();
@@ -46,6 +53,12 @@ private:
                       DrawList& out);
     void addSprite(const SpriteRenderer& renderer, const CameraMatrices& camera, DrawList& out);
 
+    void findDrawnBodies(const Engine& engine);
+    // `world`, the matrix of `t`, moved with the drawn pose of the body it belongs to, if any.
+    glm::mat4 drawnMatrix(const Transform& t, const glm::mat4& world) const;
+
+    std::vector<PhysicsWorld::DrawnBody> drawnBodies_;
+    std::vector<std::pair<const Transform*, glm::mat4>> corrections_;
     std::shared_ptr<const ImageData> disc_;
     std::set<std::string> reportedShaders_;
     std::vector<glm::vec3> points_;  // reused for line paths

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ticks.h"
 #include "engine/sdk/AdPlaceholder.h"
 
 namespace glintmoor {

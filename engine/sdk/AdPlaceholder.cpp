@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ticks.h"
 #include "engine/sdk/AdMediationSdk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -97,7 +98,8 @@ void AdPlaceholder::update() {
     if (!showing) {
         return;
     }
-    double left = showing->watchedAt - Engine::current().realtimeSinceStartup();
+    // The SDK's own clock: the close button shows on the frame the SDK counts the ad watched.
+    double left = showing->watchedAt - Ticks::toSeconds(Engine::current().realtimeTicks());
     bool done = left <= 0.0;
     if (Text* t = countdown.get()) {
         t->text = done ? "" : std::to_string(static_cast<int>(std::ceil(left)));

@@ -70,7 +70,7 @@ void Tnt::explode() {
 
 void Tnt::onDragBegin(const glm::vec3& pos) {
     cachePos = {pos};
-    cacheTime = {Time::realtimeSinceStartup()};
+    cacheTime = {Time::realtimeSinceStartupAsDouble()};
 }
 
 void Tnt::onDrag(const glm::vec3& pos) {
@@ -79,17 +79,17 @@ void Tnt::onDrag(const glm::vec3& pos) {
         cacheTime.erase(cacheTime.begin());
     }
     cachePos.push_back(pos);
-    cacheTime.push_back(Time::realtimeSinceStartup());
+    cacheTime.push_back(Time::realtimeSinceStartupAsDouble());
 }
 
 void Tnt::onDragEnd() {
     if (cachePos.size() < 2 || cacheTime.size() < 2) {
         return;
     }
-    if (Time::realtimeSinceStartup() - cacheTime.back() > throwWindow) {
+    if (Time::realtimeSinceStartupAsDouble() - cacheTime.back() > throwWindow) {
         return;
     }
-    float elapsed = cacheTime[1] - cacheTime[0];
+    const auto elapsed = static_cast<float>(cacheTime[1] - cacheTime[0]);
     // Two samples of the same instant give no speed to throw with.
     if (elapsed <= 0.0f) {
         return;

@@ -25,7 +25,8 @@ public:
     ResourcePath effectPrefab;
     float explodeTriggerSpeed = 5.0f;
     std::vector<glm::vec3> cachePos;
-    std::vector<float> cacheTime;
+    // Real seconds to the tick: a throw's speed divides by the gap of two of them.
+    std::vector<double> cacheTime;
 
     void onCollisionEnter(const Collision& collision) override;
 
