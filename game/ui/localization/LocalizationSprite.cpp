@@ -2,18 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/core/funsig.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
-void LocalizationSprite::awake() {
-    LocalizationManager::Instance().onLanguageChanged.add(this, [this] { setLocalizeImage(); });
-    setLocalizeImage();
-}
-
-void LocalizationSprite::onDestroy() {
-    LocalizationManager::Instance().onLanguageChanged.removeOwner(this);
-}
 
 void LocalizationSprite::setLocalizeImage() {
     if (SpriteRenderer* sprite = gameObject().getComponent<SpriteRenderer>()) {

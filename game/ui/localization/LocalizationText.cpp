@@ -2,18 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/core/funsig.h"
 #include "game/ui/localization/LocalizationManager.h"
 
 namespace glintmoor {
-void LocalizationText::awake() {
-    LocalizationManager::Instance().onLanguageChanged.add(this, [this] { setLocalizeText(); });
-    setLocalizeText();
-}
-
-void LocalizationText::onDestroy() {
-    LocalizationManager::Instance().onLanguageChanged.removeOwner(this);
-}
 
 void LocalizationText::setLocalizeText() {
     if (Text* label = gameObject().getComponent<Text>()) {
