@@ -572,39 +572,20 @@ void KeyValueStore::recoverMovedFile() {
                " was deleted or replaced while the game ran; writing the saved game there again");
     // The connection still reads the file it opened, unlinked or not: every value the game
     // holds goes into the new file, which then says exactly what the game shows.
-    if (!clearedAll_) {
-        sqlite3_stmt* rows = nullptr;
-        if (sqlite3_prepare_v2(conn_.db, "SELECT key, value FROM prefs", -1, &rows, nullptr) ==
-            SQLITE_OK) {
-            while (sqlite3_step(rows) == SQLITE_ROW) {
-                std::string key(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
-                                static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
-                if (unsaved_.count(key) != 0) {
-                    continue;
-                }
-                Unsaved value;
-                switch (sqlite3_column_type(rows, 1)) {
-                    case SQLITE_INTEGER:
-                        value = Unsaved{Unsaved::Kind::Int, sqlite3_column_int64(rows, 1), 0.0, {}};
-                        break;
-                    case SQLITE_FLOAT:
-                        value =
-                            Unsaved{Unsaved::Kind::Float, 0, sqlite3_column_double(rows, 1), {}};
-                        break;
-                    case SQLITE_TEXT:
-                        value = Unsaved{
-                            Unsaved::Kind::String, 0, 0.0,
-                            std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)),
-                                        static_cast<std::size_t>(sqlite3_column_bytes(rows, 1)))};
-                        break;
-                    default:
-                        continue;
-                }
-                unsaved_.emplace(std::move(key), std::move(value));
-            }
+    walkRows([this](std::string key, Value value) {
+        if (unsaved_.count(key) != 0) {
+            return;
         }
-        sqlite3_finalize(rows);
-    }
+        Unsaved held;
+        if (auto* i = std::get_if<long long>(&value)) {
+            held = Unsaved{Unsaved::Kind::Int, *i, 0.0, {}};
+        } else if (auto* f = std::get_if<double>(&value)) {
+            held = Unsaved{Unsaved::Kind::Float, 0, *f, {}};
+        } else {
+            held = Unsaved{Unsaved::Kind::String, 0, 0.0, std::get<std::string>(std::move(value))};
+        }
+        unsaved_.emplace(std::move(key), std::move(held));
+    });
     clearedAll_ = true;
     // Closing checkpoints and then deletes the log by name. Only when the log under that name is
     // still this connection's: a stale one beside a new file would be replayed into it, and one
@@ -924,34 +905,42 @@ void KeyValueStore::notify(const std::string& key, WriteState state) {
     listeners_.notify(key, state);
 }
 
-std::map<std::string, KeyValueStore::Value> KeyValueStore::entries() const {
-    std::map<std::string, Value> values;
-    if (conn_.db != nullptr && !clearedAll_) {
-        sqlite3_stmt* rows = nullptr;
-        if (sqlite3_prepare_v2(conn_.db, "SELECT key, value FROM prefs", -1, &rows, nullptr) ==
-            SQLITE_OK) {
-            while (sqlite3_step(rows) == SQLITE_ROW) {
-                std::string key(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
-                                static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
-                switch (sqlite3_column_type(rows, 1)) {
-                    case SQLITE_INTEGER:
-                        values[key] = static_cast<long long>(sqlite3_column_int64(rows, 1));
-                        break;
-                    case SQLITE_FLOAT:
-                        values[key] = sqlite3_column_double(rows, 1);
-                        break;
-                    case SQLITE_TEXT:
-                        values[key] =
-                            std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)),
-                                        static_cast<std::size_t>(sqlite3_column_bytes(rows, 1)));
-                        break;
-                    default:
-                        break;
-                }
+void KeyValueStore::walkRows(const std::function<void(std::string key, Value value)>& visit) const {
+    if (conn_.db == nullptr || clearedAll_) {
+        return;
+    }
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(conn_.db, "SELECT key, value FROM prefs", -1, &rows, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
+            switch (sqlite3_column_type(rows, 1)) {
+                case SQLITE_INTEGER:
+                    visit(std::move(key), static_cast<long long>(sqlite3_column_int64(rows, 1)));
+                    break;
+                case SQLITE_FLOAT:
+                    visit(std::move(key), sqlite3_column_double(rows, 1));
+                    break;
+                case SQLITE_TEXT:
+                    visit(std::move(key),
+                          std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)),
+                                      static_cast<std::size_t>(sqlite3_column_bytes(rows, 1))));
+                    break;
+                default:
+                    // A blob or a null is no value the store writes.
+                    break;
             }
         }
-        sqlite3_finalize(rows);
     }
+    sqlite3_finalize(rows);
+}
+
+std::map<std::string, KeyValueStore::Value> KeyValueStore::entries() const {
+    std::map<std::string, Value> values;
+    walkRows([&values](std::string key, Value value) {
+        values.insert_or_assign(std::move(key), std::move(value));
+    });
     for (const auto& [key, u] : unsaved_) {
         switch (u.kind) {
             case Unsaved::Kind::Int:

@@ -163,6 +163,9 @@ private:
     bool readIntoMemory(std::string& reason);
     bool fileMoved() const;
     void recoverMovedFile();
+    // Every committed row of a value the store keeps (integer, real or text), in key order;
+    // nothing once deleteAll has emptied the table in this run or without a database.
+    void walkRows(const std::function<void(std::string key, Value value)>& visit) const;
     bool writeNow(const std::string& key, const Unsaved& value);
     bool commitHeld(bool wait);
     void commit();

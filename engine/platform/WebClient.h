@@ -68,7 +68,14 @@ private:
     RequestId start(const std::string& url, const std::string* body, float timeoutSeconds,
                     Callback done);
     void finish(Transfer& transfer, int curlCode);
+    // The one way an answer reaches its callback, on either platform: through the dispatcher,
+    // except that a time-out on the virtual clock is held until the clock has passed `limitAt`
+    // (the request's start plus its limit).
+    void deliver(RequestId id, float limitAt, WebResponse response, Callback done);
     void releaseHeld();
+    void dispatch(RequestId id, WebResponse response, Callback done);
+    // The engine's real time, 0 without an engine.
+    static float realtime();
 
     void* multi_ = nullptr;
     std::size_t hook_ = 0;

@@ -70,11 +70,8 @@ void CRotate::registerType(ComponentRegistry& registry) {
 }
 
 void CanvasLayerWithCanvas::registerType(ComponentRegistry& registry) {
-    registry.add<CanvasLayerWithCanvas>("CanvasLayerWithCanvas")
-        .field("baseCanvas", &CanvasLayerWithCanvas::baseCanvas)
-        .field("order", &CanvasLayerWithCanvas::order)
-        .field("updateLayerOnStart", &CanvasLayerWithCanvas::updateLayerOnStart)
-        .method("updateLayer", &CanvasLayerWithCanvas::updateLayer);
+    LayerWithCanvas::registerFields(registry.add<CanvasLayerWithCanvas>("CanvasLayerWithCanvas"),
+                                    true);
 }
 
 void CircleOutline::registerType(ComponentRegistry& registry) {
@@ -138,11 +135,8 @@ void PageView::registerType(ComponentRegistry& registry) {
 }
 
 void ParticalLayerWithCanvas::registerType(ComponentRegistry& registry) {
-    registry.add<ParticalLayerWithCanvas>("ParticalLayerWithCanvas")
-        .field("baseCanvas", &ParticalLayerWithCanvas::baseCanvas)
-        .field("order", &ParticalLayerWithCanvas::order)
-        .field("updateLayerOnStart", &ParticalLayerWithCanvas::updateLayerOnStart)
-        .method("updateLayer", &ParticalLayerWithCanvas::updateLayer);
+    LayerWithCanvas::registerFields(
+        registry.add<ParticalLayerWithCanvas>("ParticalLayerWithCanvas"), true);
 }
 
 void Roate1::registerType(ComponentRegistry& registry) {
@@ -162,9 +156,8 @@ void SkinEntranse::registerType(ComponentRegistry& registry) {
 }
 
 void SpriteLayerWithCanvas::registerType(ComponentRegistry& registry) {
-    registry.add<SpriteLayerWithCanvas>("SpriteLayerWithCanvas")
-        .field("baseCanvas", &SpriteLayerWithCanvas::baseCanvas)
-        .field("order", &SpriteLayerWithCanvas::order);
+    LayerWithCanvas::registerFields(registry.add<SpriteLayerWithCanvas>("SpriteLayerWithCanvas"),
+                                    false);
 }
 
 void TrailLayer::registerType(ComponentRegistry& registry) {

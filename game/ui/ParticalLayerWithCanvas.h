@@ -1,26 +1,18 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "game/ui/LayerWithCanvas.h"
 
 namespace glintmoor {
 
-class Canvas;
 class ComponentRegistry;
 
-// Draws its particle effect `order` above the dialog canvas it follows, so it shows in front of the
-// dialog.
-class ParticalLayerWithCanvas : public Component {
+// Draws its particle effect `order` above the dialog canvas it follows, so it shows in front of
+// the dialog; nothing without a particle renderer on its object.
+class ParticalLayerWithCanvas : public LayerWithCanvas {
 public:
     static void registerType(ComponentRegistry& registry);
 
-    Ref<Canvas> baseCanvas;
-    int order = 1;
-    bool updateLayerOnStart = true;
-
-    void start() override;
-    // Nothing without a renderer of that kind on this object.
-    void updateLayer();
+    void updateLayer() override;
 };
 
 }  // namespace glintmoor

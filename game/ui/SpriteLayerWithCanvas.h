@@ -1,25 +1,18 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "game/ui/LayerWithCanvas.h"
 
 namespace glintmoor {
 
-class Canvas;
 class ComponentRegistry;
 
 // Draws its scene sprite `order` above the dialog canvas it follows, so it shows in front of the
-// dialog.
-class SpriteLayerWithCanvas : public Component {
+// dialog; nothing without a sprite renderer on its object.
+class SpriteLayerWithCanvas : public LayerWithCanvas {
 public:
     static void registerType(ComponentRegistry& registry);
 
-    Ref<Canvas> baseCanvas;
-    int order = 1;
-
-    void start() override;
-    // Nothing without a renderer of that kind on this object.
-    void updateLayer();
+    void updateLayer() override;
 };
 
 }  // namespace glintmoor

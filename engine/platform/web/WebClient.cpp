@@ -1,6 +1,7 @@
 // The browser's WebClient: the page's own requests (emscripten's fetch, an XMLHttpRequest), so
 // TLS, certificates and redirects are the browser's. Finished transfers are collected as the
-// browser reports them and handed to the dispatcher by the frame's poll, as on the desktop.
+// browser reports them and handed on by the frame's poll through the delivery both platforms share
+// (engine/platform/WebClient.cpp).
 #include "engine/platform/WebClient.h"
 
 #include <emscripten.h>
@@ -13,8 +14,6 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
-#include "engine/core/MainThreadDispatcher.h"
-#include "engine/platform/Clock.h"
 
 namespace glintmoor {
 
@@ -32,11 +31,6 @@ struct WebClient::Transfer {
 };
 
 namespace {
-
-float engineRealtime() {
-    Engine* engine = Engine::currentOrNull();
-    return engine != nullptr ? engine->realtimeSinceStartup() : 0.0f;
-}
 
 void answered(emscripten_fetch_t* fetch, bool success) {
     auto* transfer = static_cast<WebClient::Transfer*>(fetch->userData);
@@ -76,10 +70,6 @@ void failed(emscripten_fetch_t* fetch) {
 
 }  // namespace
 
-WebClient& WebClient::instance() {
-    return Engine::current().service<WebClient>();
-}
-
 WebClient::WebClient() : live_(std::make_shared<std::set<RequestId>>()) {
     if (Engine* engine = Engine::currentOrNull()) {
         hook_ = engine->addHook(hookPlace, [this](float) { poll(); });
@@ -105,15 +95,6 @@ WebClient::~WebClient() {
     transfers_.clear();
 }
 
-WebClient::RequestId WebClient::get(const std::string& url, float timeoutSeconds, Callback done) {
-    return start(url, nullptr, timeoutSeconds, std::move(done));
-}
-
-WebClient::RequestId WebClient::post(const std::string& url, const std::string& body,
-                                     float timeoutSeconds, Callback done) {
-    return start(url, &body, timeoutSeconds, std::move(done));
-}
-
 WebClient::RequestId WebClient::start(const std::string& url, const std::string* body,
                                       float timeoutSeconds, Callback done) {
     assert(done && "a web request needs someone to hear its answer");
@@ -123,7 +104,7 @@ WebClient::RequestId WebClient::start(const std::string& url, const std::string*
     auto transfer = std::make_unique<Transfer>();
     transfer->id = nextId_++;
     transfer->done = std::move(done);
-    transfer->startedAt = engineRealtime();
+    transfer->startedAt = realtime();
     transfer->timeout = timeoutSeconds;
     transfer->wallStartMs = emscripten_get_now();
     transfer->client = this;
@@ -159,10 +140,6 @@ void WebClient::cancel(RequestId id) {
     std::erase_if(held_, [id](const Held& h) { return h.id == id; });
 }
 
-std::size_t WebClient::pending() const {
-    return live_->size();
-}
-
 std::size_t WebClient::transfersInFlight() const {
     return static_cast<std::size_t>(std::count_if(transfers_.begin(), transfers_.end(),
                                                   [](const auto& t) { return !t->finished; }));
@@ -182,37 +159,8 @@ void WebClient::poll() {
 }
 
 void WebClient::finish(Transfer& transfer, int) {
-    WebResponse response = std::move(transfer.response);
-    if (response.timedOut && Clock::isVirtual()) {
-        held_.push_back({transfer.id, transfer.startedAt + transfer.timeout + kVirtualTimeoutGrace,
-                         std::move(response), std::move(transfer.done)});
-        return;
-    }
-    std::shared_ptr<std::set<RequestId>> live = live_;
-    MainThreadDispatcher::instance().post(
-        [live, id = transfer.id, done = std::move(transfer.done), response = std::move(response)] {
-            if (live->erase(id) != 0) {
-                done(response);
-            }
-        });
-}
-
-void WebClient::releaseHeld() {
-    const float now = engineRealtime();
-    for (auto it = held_.begin(); it != held_.end();) {
-        if (it->releaseAt > now) {
-            ++it;
-            continue;
-        }
-        std::shared_ptr<std::set<RequestId>> live = live_;
-        MainThreadDispatcher::instance().post(
-            [live, id = it->id, done = std::move(it->done), response = std::move(it->response)] {
-                if (live->erase(id) != 0) {
-                    done(response);
-                }
-            });
-        it = held_.erase(it);
-    }
+    deliver(transfer.id, transfer.startedAt + transfer.timeout, std::move(transfer.response),
+            std::move(transfer.done));
 }
 
 void WebClient::awaitTransfers() {

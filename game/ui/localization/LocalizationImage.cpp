@@ -3,17 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/LocalizationManager.h"
-#include "game/core/funsig.h"
 
 namespace glintmoor {
-void LocalizationImage::awake() {
-    LocalizationManager::Instance().onLanguageChanged.add(this, [this] { setLocalizeImage(); });
-    setLocalizeImage();
-}
-
-void LocalizationImage::onDestroy() {
-    LocalizationManager::Instance().onLanguageChanged.removeOwner(this);
-}
 
 void LocalizationImage::setLocalizeImage() {
     if (Image* image = gameObject().getComponent<Image>()) {

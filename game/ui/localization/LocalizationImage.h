@@ -1,24 +1,21 @@
 #pragma once
 
-#include <string>
-
-#include "engine/core/Component.h"
+#include "game/ui/localization/LocalizedElement.h"
 
 namespace glintmoor {
 
 class ComponentRegistry;
 
 // Shows the picture of its key in the current language on the interface image of its object, at
-// the picture's own size unless the image is nine-sliced; again whenever the language changes.
-class LocalizationImage : public Component {
+// the picture's own size unless the image is nine-sliced.
+class LocalizationImage : public LocalizedElement {
 public:
     static void registerType(ComponentRegistry& registry);
 
-    std::string key;
-
-    void awake() override;
-    void onDestroy() override;
     void setLocalizeImage();
+
+protected:
+    void localize() override { setLocalizeImage(); }
 };
 
 }  // namespace glintmoor

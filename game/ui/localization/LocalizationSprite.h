@@ -1,24 +1,20 @@
 #pragma once
 
-#include <string>
-
-#include "engine/core/Component.h"
+#include "game/ui/localization/LocalizedElement.h"
 
 namespace glintmoor {
 
 class ComponentRegistry;
 
-// Shows the picture of its key in the current language on the sprite renderer of its object;
-// again whenever the language changes.
-class LocalizationSprite : public Component {
+// Shows the picture of its key in the current language on the sprite renderer of its object.
+class LocalizationSprite : public LocalizedElement {
 public:
     static void registerType(ComponentRegistry& registry);
 
-    std::string key;
-
-    void awake() override;
-    void onDestroy() override;
     void setLocalizeImage();
+
+protected:
+    void localize() override { setLocalizeImage(); }
 };
 
 }  // namespace glintmoor

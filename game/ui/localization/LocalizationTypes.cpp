@@ -14,15 +14,15 @@ void ButtonLanguage::registerType(ComponentRegistry& registry) {
 }
 
 void LocalizationImage::registerType(ComponentRegistry& registry) {
-    registry.add<LocalizationImage>("LocalizationImage").field("key", &LocalizationImage::key);
+    registry.add<LocalizationImage>("LocalizationImage").field("key", &LocalizedElement::key);
 }
 
 void LocalizationSprite::registerType(ComponentRegistry& registry) {
-    registry.add<LocalizationSprite>("LocalizationSprite").field("key", &LocalizationSprite::key);
+    registry.add<LocalizationSprite>("LocalizationSprite").field("key", &LocalizedElement::key);
 }
 
 void LocalizationText::registerType(ComponentRegistry& registry) {
-    registry.add<LocalizationText>("LocalizationText").field("key", &LocalizationText::key);
+    registry.add<LocalizationText>("LocalizationText").field("key", &LocalizedElement::key);
 }
 
 void LocalizationTypes::registerAll(ComponentRegistry& registry) {
