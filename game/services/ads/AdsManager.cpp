@@ -24,7 +24,6 @@
 #include "game/core/SoundManager.h"
 #include "game/services/ads/AdsControllerBase.h"
 #include "game/services/analytics/AnalyticsImp.h"
-#include "game/ui/dialogs/Dialog.h"
 
 namespace glintmoor {
 namespace {
@@ -171,8 +170,9 @@ bool coverAnimating() {
 }  // namespace
 
 bool AdsManager::mustWaitToCover() {
+    const auto& revealing = GameSession::current().dialogs.anyRevealing;
     return Engine::current().scenes().hasPendingLoad() || coverAnimating() ||
-           Dialog::anyRevealing();
+           (revealing && revealing());
 }
 
 void AdsManager::update() {

@@ -23,10 +23,10 @@
 #include "engine/sdk/EventAnalyticsSdk.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "engine/sdk/Vibrator.h"
-#include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/RemoteConfig.h"
 #include "game/hands/Hand.h"
+#include "game/scenes/GameController.h"
 #include "game/setup/GameSetup.h"
 #include "tests/game/core/GameTestSupport.h"
 

@@ -9,8 +9,8 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
-#include "game/core/LoadingController.h"
 #include "game/core/PrefManager.h"
+#include "game/scenes/LoadingController.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {

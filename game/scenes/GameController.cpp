@@ -1,4 +1,4 @@
-#include "game/core/GameController.h"
+#include "game/scenes/GameController.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -7,7 +7,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/InputRouter.h"
 #include "game/core/GameSession.h"
 #include "game/core/HandType.h"
 #include "game/core/LevelManager.h"
@@ -16,7 +15,6 @@
 #include "game/core/RemoteConfig.h"
 #include "game/core/SceneAnimCoverManager2.h"
 #include "game/core/SceneQuery.h"
-#include "game/core/Util.h"
 #include "game/hands/Hand.h"
 #include "game/hands/TwoHands.h"
 #include "game/level_objects/Door.h"
@@ -61,12 +59,11 @@ int& GameController::totalBonusCoinCount() {
 }
 
 GameController* GameController::current() {
-    GameSession* session = GameSession::find();
-    return session != nullptr ? session->live<GameController>() : nullptr;
+    return dynamic_cast<GameController*>(LevelPlay::current());
 }
 
 void GameController::awake() {
-    GameSession::current().setLive(this);
+    becomeCurrent();
     BaseController::awake();
     AdsManager::Instance().onRewardVideoComplete.add(rewardListener(this));
     MessageManager::instance().Subscribe(MessageManager::Event::HAND_SELECT, selectListener(this));
@@ -78,7 +75,7 @@ void GameController::onDestroy() {
     }
     MessageManager::instance().Unsubscribe(MessageManager::Event::HAND_SELECT,
                                            selectListener(this));
-    GameSession::clearLive(this);
+    stopBeingCurrent();
 }
 
 void GameController::start() {
@@ -234,14 +231,6 @@ void GameController::onPointerUp(const PointerEvent& touch) {
     if (interactable && hand) {
         hand->onPointerUp(touch);
     }
-}
-
-glm::vec3 GameController::getTouchPos(const PointerEvent& touch) {
-    return Util::getTouchPos(touch.position, Depth);
-}
-
-glm::vec3 GameController::getTouchPos() {
-    return getTouchPos(InputRouter::current().lastTouch());
 }
 
 void GameController::onWin() {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/data/ResourcePath.h"
-#include "game/core/BaseController.h"
+#include "game/core/LevelPlay.h"
 
 namespace glintmoor {
 
@@ -16,9 +15,8 @@ class Hand;
 
 // The controller of one level scene: dresses the scene, creates the hand, forwards touches to it,
 // shows the tutorials, and is the single place where the level ends (onWin / onFail).
-class GameController : public BaseController {
+class GameController : public LevelPlay {
 public:
-    static constexpr float Depth = 0.0f;
     static constexpr float adsCheckDelay = 1.0f;
     // A fresh game's first run is two small levels, whatever the remote settings say.
     static constexpr int firstRunLength = 2;
@@ -33,15 +31,9 @@ public:
     ResourcePath levelPassed;
     ResourcePath levelCurrent;
     ResourcePath levelReady;
-    bool interactable = true;
-    int bonusCoinCount = 0;
     // The run's bonus coins so far (the session's).
     static int& totalBonusCoinCount();
     Ref<Hand> hand;
-    bool isOver = false;
-    bool isGuideLevel1 = false;
-    bool isGuideLevel2 = false;
-    bool isGuideLevel3 = false;
     Ref<GameObject> guideObj;
     Ref<GameObject> guideSkillObj;
 
@@ -53,20 +45,15 @@ public:
     void onPointerDown(const PointerEvent& touch);
     void onDrag(const PointerEvent& touch);
     void onPointerUp(const PointerEvent& touch);
-    // The point of the play plane z = 0 under the touch.
-    static glm::vec3 getTouchPos(const PointerEvent& touch);
-    // The same for the last touch routed (for what follows the finger between the touches it is
-    // handed: a beam, a line).
-    static glm::vec3 getTouchPos();
 
-    void onWin();
-    void onFail();
+    void onWin() override;
+    void onFail() override;
     void onReplay();
     void onRewardVideo(const std::string& videoFrom);
     void onHandSelect(Hand* selected);
-    void onGuideFinish1();
-    void onGuideFinish2();
-    void onGuideFinish3();
+    void onGuideFinish1() override;
+    void onGuideFinish2() override;
+    void onGuideFinish3() override;
     void setTheme();
     void onManChanged();
     static std::string GetGALevelIndex(int lvelIndex);

@@ -1,4 +1,4 @@
-#include "game/core/LoadingController.h"
+#include "game/scenes/LoadingController.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
