@@ -5,7 +5,6 @@
 #include "engine/data/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameSession.h"
 #include "game/core/HandType.h"
@@ -24,6 +23,7 @@
 #include "game/services/analytics/AnalyticsImp.h"
 #include "game/ui/dialogs/DialogController.h"
 #include "game/ui/dialogs/DialogWin.h"
+#include "sdk/ProgressionAnalyticsSdk.h"
 
 namespace glintmoor {
 namespace {

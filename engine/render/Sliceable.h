@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/sdk/MeshSlicer.h"
+#include "engine/render/MeshSlicer.h"
 
 namespace glintmoor {
 

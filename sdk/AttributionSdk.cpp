@@ -1,8 +1,8 @@
-#include "engine/sdk/AttributionSdk.h"
+#include "sdk/AttributionSdk.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/sdk/AnalyticsLog.h"
+#include "sdk/AnalyticsLog.h"
 
 namespace glintmoor {
 

@@ -1,4 +1,4 @@
-#include "engine/sdk/Sliceable.h"
+#include "engine/render/Sliceable.h"
 
 #include <utility>
 

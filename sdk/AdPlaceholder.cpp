@@ -1,16 +1,16 @@
-#include "engine/sdk/AdPlaceholder.h"
+#include "sdk/AdPlaceholder.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/sdk/AdMediationSdk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/AdMediationSdk.h"
 
 namespace glintmoor {
 namespace {

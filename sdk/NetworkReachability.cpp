@@ -1,4 +1,4 @@
-#include "engine/sdk/NetworkReachability.h"
+#include "sdk/NetworkReachability.h"
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Settings.h"

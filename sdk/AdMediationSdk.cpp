@@ -1,11 +1,11 @@
-#include "engine/sdk/AdMediationSdk.h"
+#include "sdk/AdMediationSdk.h"
 
 #include <cassert>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/sdk/AdPlaceholder.h"
+#include "sdk/AdPlaceholder.h"
 
 namespace glintmoor {
 

@@ -1,4 +1,4 @@
-#include "engine/sdk/AnalyticsLog.h"
+#include "sdk/AnalyticsLog.h"
 
 #include <cassert>
 #include <fstream>

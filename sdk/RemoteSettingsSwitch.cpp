@@ -1,4 +1,4 @@
-#include "engine/sdk/RemoteSettingsSwitch.h"
+#include "sdk/RemoteSettingsSwitch.h"
 
 #include <cassert>
 

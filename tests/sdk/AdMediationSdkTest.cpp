@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/sdk/AdMediationSdk.h"
+#include "sdk/AdMediationSdk.h"
 
 namespace glintmoor {
 namespace {

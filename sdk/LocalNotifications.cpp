@@ -1,4 +1,4 @@
-#include "engine/sdk/LocalNotifications.h"
+#include "sdk/LocalNotifications.h"
 
 #include <cstdio>
 #include <fstream>

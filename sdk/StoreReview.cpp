@@ -1,9 +1,9 @@
-#include "engine/sdk/StoreReview.h"
+#include "sdk/StoreReview.h"
 
 #include <utility>
 
 #include "engine/platform/Settings.h"
-#include "engine/sdk/LaterFrame.h"
+#include "sdk/LaterFrame.h"
 
 namespace glintmoor {
 namespace {

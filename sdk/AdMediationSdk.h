@@ -15,8 +15,8 @@
 #include "engine/core/EngineService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/sdk/AdBehaviour.h"
-#include "engine/sdk/DeliveryThread.h"
+#include "sdk/AdBehaviour.h"
+#include "sdk/DeliveryThread.h"
 
 namespace glintmoor {
 

@@ -1,4 +1,4 @@
-#include "engine/sdk/MeshSlicer.h"
+#include "engine/render/MeshSlicer.h"
 
 #include <algorithm>
 #include <cassert>
@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/ObjectCloner.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/sdk/Sliceable.h"
+#include "engine/render/Sliceable.h"
 
 namespace glintmoor {
 namespace {

@@ -10,10 +10,9 @@
 #include "engine/core/Ref.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshSlicer.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/sdk/MeshSlicer.h"
-#include "engine/sdk/SdkTypes.h"
-#include "engine/sdk/Sliceable.h"
+#include "engine/render/Sliceable.h"
 
 namespace glintmoor {
 namespace {
@@ -38,12 +37,11 @@ public:
 
 class SlicerTestUnregistered : public Component {};
 
-class SdkMeshSlicerTest : public ::testing::Test {
+class MeshSlicerTest : public ::testing::Test {
 protected:
-    SdkMeshSlicerTest() {
+    MeshSlicerTest() {
         ComponentRegistry& registry = ComponentRegistry::instance();
         RenderTypes::registerAll(registry);
-        SdkTypes::registerAll(registry);
         registry.add<SlicerTestBody>("SlicerTestBody")
             .field("mass", &SlicerTestBody::mass)
             .field("velocity", &SlicerTestBody::velocity);
@@ -58,7 +56,7 @@ protected:
             }
         });
     }
-    ~SdkMeshSlicerTest() override { Log::removeListener(logId_); }
+    ~MeshSlicerTest() override { Log::removeListener(logId_); }
 
     // A man 2 units tall standing on y = 0 at x = 3: a box body and a box head on a child.
     Sliceable* character() {
@@ -114,7 +112,7 @@ private:
     std::size_t logId_ = 0;
 };
 
-TEST_F(SdkMeshSlicerTest, AHorizontalCutMakesTwoCopiesOfTheCharacterReportedOnALaterFrame) {
+TEST_F(MeshSlicerTest, AHorizontalCutMakesTwoCopiesOfTheCharacterReportedOnALaterFrame) {
     Sliceable* man = character();
     Heard heard;
     const float cutY = 1.0f;
@@ -171,7 +169,7 @@ TEST_F(SdkMeshSlicerTest, AHorizontalCutMakesTwoCopiesOfTheCharacterReportedOnAL
     EXPECT_LT(worldExtent(*lowTorso, true), cutY + 1e-5f);
 }
 
-TEST_F(SdkMeshSlicerTest, ATiltedOrTurnedCharacterIsCutAlongTheWorldPlane) {
+TEST_F(MeshSlicerTest, ATiltedOrTurnedCharacterIsCutAlongTheWorldPlane) {
     Sliceable* man = character();
     // Lying on its side: the torso's own x axis is now up, so the cut is still along a box axis.
     man->transform().setEulerAngles({0, 0, 90});
@@ -210,7 +208,7 @@ TEST_F(SdkMeshSlicerTest, ATiltedOrTurnedCharacterIsCutAlongTheWorldPlane) {
     }
 }
 
-TEST_F(SdkMeshSlicerTest, CutsThatCannotHappenReportNotSlicedAndLeaveTheCharacter) {
+TEST_F(MeshSlicerTest, CutsThatCannotHappenReportNotSlicedAndLeaveTheCharacter) {
     Sliceable* man = character();
     const int id = MeshSlicer::instance().nextSliceId();
     struct Case {
@@ -250,7 +248,7 @@ TEST_F(SdkMeshSlicerTest, CutsThatCannotHappenReportNotSlicedAndLeaveTheCharacte
     EXPECT_EQ(engine.objectCount(), 6u) << "two parts of two objects each, and the hidden original";
 }
 
-TEST_F(SdkMeshSlicerTest, AComponentOfAnUnregisteredTypeIsLeftOutOfThePartsWithAnError) {
+TEST_F(MeshSlicerTest, AComponentOfAnUnregisteredTypeIsLeftOutOfThePartsWithAnError) {
     Sliceable* man = character();
     man->gameObject().addComponent<SlicerTestUnregistered>();
     Heard heard;

@@ -1,4 +1,4 @@
-#include "engine/sdk/EventAnalyticsSdk.h"
+#include "sdk/EventAnalyticsSdk.h"
 
 #include "engine/core/Engine.h"
 

@@ -1,9 +1,9 @@
-#include "engine/sdk/SocialSdk.h"
+#include "sdk/SocialSdk.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/sdk/AnalyticsLog.h"
-#include "engine/sdk/LaterFrame.h"
+#include "sdk/AnalyticsLog.h"
+#include "sdk/LaterFrame.h"
 
 namespace glintmoor {
 

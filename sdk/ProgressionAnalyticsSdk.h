@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/EngineService.h"
-#include "engine/sdk/AnalyticsLog.h"
+#include "sdk/AnalyticsLog.h"
 
 namespace glintmoor {
 

@@ -1,4 +1,4 @@
-#include "engine/sdk/AdBehaviour.h"
+#include "sdk/AdBehaviour.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"

@@ -1,4 +1,4 @@
-#include "engine/sdk/Vibrator.h"
+#include "sdk/Vibrator.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "engine/sdk/LaterFrame.h"
+#include "sdk/LaterFrame.h"
 
 #include <cstdint>
 #include <utility>

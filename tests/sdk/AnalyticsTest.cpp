@@ -11,12 +11,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/sdk/AnalyticsLog.h"
-#include "engine/sdk/AppAnalyticsSdk.h"
-#include "engine/sdk/AttributionSdk.h"
-#include "engine/sdk/EventAnalyticsSdk.h"
-#include "engine/sdk/ProgressionAnalyticsSdk.h"
-#include "engine/sdk/SocialSdk.h"
+#include "sdk/AnalyticsLog.h"
+#include "sdk/AppAnalyticsSdk.h"
+#include "sdk/AttributionSdk.h"
+#include "sdk/EventAnalyticsSdk.h"
+#include "sdk/ProgressionAnalyticsSdk.h"
+#include "sdk/SocialSdk.h"
 
 namespace glintmoor {
 namespace {

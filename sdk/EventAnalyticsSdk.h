@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/EngineService.h"
-#include "engine/sdk/AnalyticsLog.h"
+#include "sdk/AnalyticsLog.h"
 
 namespace glintmoor {
 

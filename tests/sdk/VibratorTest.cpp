@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/sdk/Vibrator.h"
+#include "sdk/Vibrator.h"
 
 namespace glintmoor {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/sdk/ProgressionAnalyticsSdk.h"
+#include "sdk/ProgressionAnalyticsSdk.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/sdk/LaterFrame.h"
+#include "sdk/LaterFrame.h"
 
 namespace glintmoor {
 

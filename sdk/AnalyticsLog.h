@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/ListenerList.h"
-#include "engine/core/BoundedFile.h"
 
 namespace glintmoor {
 

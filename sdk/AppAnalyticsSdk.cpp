@@ -1,7 +1,7 @@
-#include "engine/sdk/AppAnalyticsSdk.h"
+#include "sdk/AppAnalyticsSdk.h"
 
 #include "engine/core/Engine.h"
-#include "engine/sdk/AnalyticsLog.h"
+#include "sdk/AnalyticsLog.h"
 
 namespace glintmoor {
 

@@ -1,4 +1,4 @@
-#include "engine/sdk/DeliveryThread.h"
+#include "sdk/DeliveryThread.h"
 
 #include <utility>
 
