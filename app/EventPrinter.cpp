@@ -6,10 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/sdk/AdMediationSdk.h"
-#include "engine/sdk/AnalyticsLog.h"
-#include "engine/sdk/EventAnalyticsSdk.h"
 #include "game/ui/dialogs/DialogController.h"
+#include "sdk/AdMediationSdk.h"
+#include "sdk/AnalyticsLog.h"
+#include "sdk/EventAnalyticsSdk.h"
 
 namespace glintmoor {
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/core/Random.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
-#include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "game/core/LevelManager.h"
 #include "game/core/RemoteConfig.h"
 #include "game/setup/GameSetup.h"
+#include "sdk/ProgressionAnalyticsSdk.h"
 
 namespace glintmoor {
 

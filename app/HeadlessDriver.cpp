@@ -20,8 +20,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WebClient.h"
-#include "engine/sdk/LocalNotifications.h"
 #include "engine/ui/InputRouter.h"
+#include "sdk/LocalNotifications.h"
 
 namespace glintmoor {
 

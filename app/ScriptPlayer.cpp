@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/sdk/AdMediationSdk.h"
 #include "engine/ui/RectTransform.h"
+#include "sdk/AdMediationSdk.h"
 
 namespace glintmoor {
 

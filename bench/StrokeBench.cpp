@@ -11,11 +11,11 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
-#include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SceneQuery.h"
 #include "game/hands/DrawObj.h"
 #include "game/hands/HandDraw.h"
+#include "game/scenes/GameController.h"
 #include "game/setup/GameSetup.h"
 
 namespace glintmoor {

@@ -20,6 +20,7 @@ const fs::path kRoot = fs::path(GLINTMOOR_SOURCE_CONTENT_DIR).parent_path();
 
 // The written order and the arrows that still run back up, as docs/layers.md has them.
 struct WrittenLayers {
+    std::vector<std::string> libraries;                     // "engine sdk game", bottom first
     std::map<std::string, std::vector<std::string>> order;  // "engine" / "game", bottom first
     std::set<std::string> exceptions;                       // "from -> included"
 };
@@ -31,12 +32,19 @@ WrittenLayers readLayers(std::string& error) {
         error = "docs/layers.md cannot be read";
         return layers;
     }
+    const std::regex librariesLine(R"(^libraries: ([a-z_ ]+)$)");
     const std::regex orderLine(R"(^(engine|game): ([a-z_ ]+)$)");
-    const std::regex arrowLine(R"(^((engine|game)/\S+) -> (\S+)$)");
+    const std::regex arrowLine(R"(^((engine|sdk|game)/\S+) -> (\S+)$)");
     std::string line;
     std::smatch m;
     while (std::getline(in, line)) {
-        if (std::regex_match(line, m, orderLine)) {
+        if (std::regex_match(line, m, librariesLine)) {
+            std::istringstream names(m[1].str());
+            std::string name;
+            while (names >> name) {
+                layers.libraries.push_back(name);
+            }
+        } else if (std::regex_match(line, m, orderLine)) {
             std::istringstream folders(m[2].str());
             std::string folder;
             while (folders >> folder) {
@@ -75,31 +83,46 @@ std::vector<Arrow> includesOf(const std::string& library) {
     return arrows;
 }
 
-// "game/ui/dialogs/Dialog.h" -> {"game", "ui"}; nullopt for a file outside the two libraries.
-std::optional<std::pair<std::string, std::string>> layerOf(const std::string& path) {
+// "game/ui/dialogs/Dialog.h" -> {"game", "ui"}, "sdk/SocialSdk.h" -> {"sdk", ""}; nullopt for a
+// file outside the libraries.
+std::optional<std::pair<std::string, std::string>> layerOf(
+    const std::vector<std::string>& libraries, const std::string& path) {
     const std::size_t first = path.find('/');
-    const std::size_t second = path.find('/', first + 1);
-    if (first == std::string::npos || second == std::string::npos) {
+    if (first == std::string::npos) {
         return std::nullopt;
     }
     std::string library = path.substr(0, first);
-    if (library != "engine" && library != "game") {
+    if (std::find(libraries.begin(), libraries.end(), library) == libraries.end()) {
         return std::nullopt;
     }
-    return std::make_pair(library, path.substr(first + 1, second - first - 1));
+    const std::size_t second = path.find('/', first + 1);
+    std::string folder =
+        second == std::string::npos ? "" : path.substr(first + 1, second - first - 1);
+    return std::make_pair(library, folder);
 }
 
 // Every folder of engine/ and game/ has its place in the written order, and no include runs
-// from a folder to one above it (nor from the engine into the game) unless the document still
-// lists it; a listed arrow that has gone must leave the list.
+// from a folder to one above it, nor from a library to one above it (the engine into the SDK
+// stand-ins or the game, those into the game), unless the document still lists it; a listed
+// arrow that has gone must leave the list.
 TEST(LayeringTest, NoIncludeRunsBackUpAgainstTheWrittenOrder) {
     std::string error;
     WrittenLayers layers = readLayers(error);
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(layers.order.size(), 2u) << "docs/layers.md must give the order of engine and game";
+    ASSERT_EQ(layers.libraries, (std::vector<std::string>{"engine", "sdk", "game"}))
+        << "docs/layers.md must give the order of the libraries";
+    auto libraryRank = [&layers](const std::string& library) {
+        return std::find(layers.libraries.begin(), layers.libraries.end(), library) -
+               layers.libraries.begin();
+    };
 
     std::set<std::string> seenExceptions;
-    for (const auto& [library, order] : layers.order) {
+    for (const std::string& library : layers.libraries) {
+        // A library without an order of folders (the SDK stand-ins) is one layer.
+        const auto found = layers.order.find(library);
+        const std::vector<std::string> order =
+            found != layers.order.end() ? found->second : std::vector<std::string>{""};
         for (const auto& entry : fs::directory_iterator(kRoot / library)) {
             if (entry.is_directory()) {
                 const std::string folder = entry.path().filename().string();
@@ -111,15 +134,15 @@ TEST(LayeringTest, NoIncludeRunsBackUpAgainstTheWrittenOrder) {
             return std::find(order.begin(), order.end(), folder) - order.begin();
         };
         for (const Arrow& arrow : includesOf(library)) {
-            auto from = layerOf(arrow.from);
-            auto to = layerOf(arrow.to);
+            auto from = layerOf(layers.libraries, arrow.from);
+            auto to = layerOf(layers.libraries, arrow.to);
             if (!from || !to) {
                 continue;
             }
             bool up = false;
-            if (from->first == "engine" && to->first == "game") {
-                up = true;
-            } else if (from->first == to->first) {
+            if (from->first != to->first) {
+                up = libraryRank(from->first) < libraryRank(to->first);
+            } else {
                 up = rank(from->second) < rank(to->second);
             }
             if (!up) {

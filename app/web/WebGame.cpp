@@ -28,9 +28,9 @@
 #include "engine/platform/web/BrowserStorage.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SpriteBatch.h"
-#include "engine/sdk/LocalNotifications.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/UiPainter.h"
+#include "sdk/LocalNotifications.h"
 
 namespace glintmoor {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/Sliceable.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace glintmoor {
@@ -77,6 +78,8 @@ void RenderTypes::registerAll(ComponentRegistry& registry) {
         .field("maxParticles", &ParticleSystem::maxParticles)
         .field("shapeRadius", &ParticleSystem::shapeRadius)
         .field("simulationSpace", &ParticleSystem::simulationSpace);
+    // An object the mesh slicer may cut.
+    registry.add<Sliceable>("Sliceable");
 }
 
 }  // namespace glintmoor

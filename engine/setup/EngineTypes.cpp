@@ -6,7 +6,6 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/sdk/SdkTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace glintmoor {
@@ -23,7 +22,6 @@ void EngineTypes::registerAll(ComponentRegistry& registry) {
     PhysicsTypes::registerAll(registry);
     RenderTypes::registerAll(registry);
     AudioTypes::registerAll(registry);
-    SdkTypes::registerAll(registry);
     UiTypes::registerAll(registry);
 }
 

@@ -3,14 +3,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/beams/BeamEmitters.h"
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 
 namespace glintmoor {
 void Hovl_Laser2_new::update() {
     if (!autoEnd) {
         return;
     }
-    beamStep(GameController::getTouchPos());
+    beamStep(LevelPlay::getTouchPos());
     dissolveStep();
 }
 

@@ -21,6 +21,7 @@
 #include "game/core/TimerExtensions.h"
 #include "game/core/Vibration.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/ui/dialogs/DialogBonus.h"
 #include "game/ui/dialogs/DialogController.h"
 #include "game/ui/dialogs/DialogNewSource.h"
 
@@ -80,7 +81,14 @@ void ComposeController::start() {
     sources = ComposeManager::Instance().getComposeSource();
     if (LevelManager::Instance().isBonusLevel()) {
         if (Dialog* offer = dialogFor(DialogType::bonus)) {
-            // Declining the offer lays out the row through checkSourceDialog().
+            // Declining the offer lays out the row.
+            if (auto* bonus = dynamic_cast<DialogBonus*>(offer)) {
+                bonus->onDeclined = [screen = Ref<ComposeController>(this)] {
+                    if (screen) {
+                        screen->checkSourceDialog();
+                    }
+                };
+            }
             DialogController::instance()->ShowDialog(offer, DialogShow::OVER_CURRENT);
             return;
         }

@@ -4,9 +4,7 @@
 #include "game/core/BaseController.h"
 #include "game/core/DestroyOnEditor.h"
 #include "game/core/DontDestroy.h"
-#include "game/core/GameController.h"
 #include "game/core/HelpManager.h"
-#include "game/core/LoadingController.h"
 #include "game/core/SceneAnimCoverManager.h"
 #include "game/core/SceneAnimCoverManager2.h"
 #include "game/core/Splash.h"
@@ -27,25 +25,6 @@ void DontDestroy::registerType(ComponentRegistry& registry) {
     registry.add<DontDestroy>("DontDestroy");
 }
 
-void GameController::registerType(ComponentRegistry& registry) {
-    registry.add<GameController, BaseController>("GameController")
-        .field("bonusTitle", &GameController::bonusTitle)
-        .field("levelInfoGroup", &GameController::levelInfoGroup)
-        .field("levelInfoPrefab", &GameController::levelInfoPrefab)
-        .field("levelPassed", &GameController::levelPassed)
-        .field("levelCurrent", &GameController::levelCurrent)
-        .field("levelReady", &GameController::levelReady)
-        .method("onPointerDown", &GameController::onPointerDown)
-        .method("onDrag", &GameController::onDrag)
-        .method("onPointerUp", &GameController::onPointerUp)
-        .method("onReplay", &GameController::onReplay);
-}
-
-void LoadingController::registerType(ComponentRegistry& registry) {
-    registry.add<LoadingController, BaseController>("LoadingController")
-        .field("eventCount", &LoadingController::eventCount);
-}
-
 void Splash::registerType(ComponentRegistry& registry) {
     registry.add<Splash>("Splash");
 }
@@ -55,8 +34,6 @@ void CoreTypes::registerAll(ComponentRegistry& registry) {
     DestroyOnEditor::registerType(registry);
     registry.add<HelpManager>("HelpManager");
     BaseController::registerType(registry);
-    GameController::registerType(registry);
-    LoadingController::registerType(registry);
     Splash::registerType(registry);
     SceneAnimCoverManager::registerFields(
         registry.add<SceneAnimCoverManager>("SceneAnimCoverManager"));

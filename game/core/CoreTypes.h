@@ -4,8 +4,8 @@ namespace glintmoor {
 
 class ComponentRegistry;
 
-// Registers the level framework with content: the scene helpers, the controllers (their base
-// first), start-up and the two scene covers.
+// Registers the level framework with content: the scene helpers, the controllers' base,
+// start-up and the two scene covers (the controllers themselves are SceneTypes').
 // The folder's registerType functions are defined in CoreTypes.cpp (docs/cpp-idioms.md).
 class CoreTypes {
 public:

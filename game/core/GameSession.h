@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -122,6 +123,16 @@ public:
     // The remote master switch of every ad (HelpManager mirrors it): on until the service says
     // otherwise.
     bool adsEnabled = true;
+
+    // What the layers under the interface ask of the dialogs, given by the set-up
+    // (GameSetup::init), which knows both: whether a dialog is still revealing a button (an ad
+    // waits for it before it covers the screen), and closing every dialog (the scene cover, as
+    // the next scene loads). Unset without the set-up, where there are no dialogs.
+    struct DialogCalls {
+        std::function<bool()> anyRevealing;
+        std::function<void()> closeAll;
+    };
+    DialogCalls dialogs;
 
 private:
     // Made in order, gone in the reverse order: a manager may lean on one made before it.

@@ -1,7 +1,7 @@
 #include "game/core/HelpManager.h"
 
-#include "engine/sdk/RemoteSettingsSwitch.h"
 #include "game/core/GameSession.h"
+#include "sdk/RemoteSettingsSwitch.h"
 
 namespace glintmoor {
 

@@ -13,7 +13,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/core/GameSession.h"
-#include "game/ui/dialogs/DialogController.h"
 
 namespace glintmoor {
 
@@ -76,8 +75,8 @@ public:
     }
 
     void onFadeOutEnd() {
-        if (DialogController* dialogs = DialogController::instance()) {
-            dialogs->closeAll();
+        if (const auto& closeAll = GameSession::current().dialogs.closeAll) {
+            closeAll();
         }
         fadeIn();
     }

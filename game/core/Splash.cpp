@@ -1,7 +1,7 @@
 #include "game/core/Splash.h"
 
 #include "engine/core/Engine.h"
-#include "engine/sdk/ProgressionAnalyticsSdk.h"
+#include "sdk/ProgressionAnalyticsSdk.h"
 
 namespace glintmoor {
 

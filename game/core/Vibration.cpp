@@ -1,7 +1,7 @@
 #include "game/core/Vibration.h"
 
-#include "engine/sdk/Vibrator.h"
 #include "game/core/PrefManager.h"
+#include "sdk/Vibrator.h"
 
 namespace glintmoor {
 

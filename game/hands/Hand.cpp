@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
 #include "game/core/SceneQuery.h"
@@ -16,9 +16,9 @@
 
 namespace glintmoor {
 void Hand::awake() {
-    gameController = GameController::current();
+    gameController = LevelPlay::current();
     if (!gameController) {
-        gameController = SceneQuery::findObjectOfType<GameController>();
+        gameController = SceneQuery::findObjectOfType<LevelPlay>();
     }
     audioSource = gameObject().addComponent<AudioSource>();
     audioSource->playOnAwake = false;

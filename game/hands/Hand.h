@@ -14,7 +14,7 @@ class Animator;
 class AudioClip;
 class AudioSource;
 class ComponentRegistry;
-class GameController;
+class LevelPlay;
 class Material;
 class Renderer;
 
@@ -34,7 +34,7 @@ public:
     // Entry i of each belongs to renders[i].
     std::vector<std::shared_ptr<Material>> matsIdle;
     std::vector<std::shared_ptr<Material>> matsSelect;
-    Ref<GameController> gameController;
+    Ref<LevelPlay> gameController;
     Ref<AudioSource> audioSource;
 
     void awake() override;

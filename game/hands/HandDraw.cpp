@@ -5,7 +5,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "game/beams/Hovl_Laser_new1.h"
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 #include "game/hands/DrawObj.h"
 #include "game/hands/HandRay.h"
 #include "game/level_objects/Lock.h"
@@ -20,7 +20,7 @@ bool castArmRay(const GameObject* shootAnchor, RaycastHit& hit) {
         return false;
     }
     glm::vec3 origin = shootAnchor->transform().position();
-    glm::vec3 toFinger = GameController::getTouchPos() - origin;
+    glm::vec3 toFinger = LevelPlay::getTouchPos() - origin;
     float distance = glm::length(toFinger);
     if (distance <= 0.0f) {
         return false;
@@ -32,7 +32,7 @@ bool castArmRay(const GameObject* shootAnchor, RaycastHit& hit) {
 
 void HandDraw::onPointerDown(const PointerEvent& touch) {
     Hand::onPointerDown(touch);
-    lastPos = GameController::getTouchPos(touch);
+    lastPos = LevelPlay::getTouchPos(touch);
     if (laser) {
         Object::destroy(&laser->gameObject());
     }
@@ -48,14 +48,14 @@ void HandDraw::onPointerDown(const PointerEvent& touch) {
 void HandDraw::onDrag(const PointerEvent& touch) {
     if (!currentDrawObj) {
         // A touch that starts over an object opens its stroke at the first free point.
-        lastPos = GameController::getTouchPos(touch);
+        lastPos = LevelPlay::getTouchPos(touch);
         updateHandLine();
         if (!isPointerOnCollider()) {
             openStroke();
         }
         return;
     }
-    glm::vec3 next = GameController::getTouchPos(touch);
+    glm::vec3 next = LevelPlay::getTouchPos(touch);
     glm::vec3 step = next - lastPos;
     float distance = glm::length(step);
     RaycastHit hit;

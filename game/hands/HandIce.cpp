@@ -1,7 +1,7 @@
 #include "game/hands/HandIce.h"
 
 #include "game/beams/Hovl_Laser_new1.h"
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 #include "game/hands/HandRay.h"
 #include "game/level_objects/HandDealIce.h"
 
@@ -9,7 +9,7 @@ namespace glintmoor {
 
 void HandIce::onPointerDown(const PointerEvent& touch) {
     Hand::onPointerDown(touch);
-    const glm::vec3 finger = GameController::getTouchPos(touch);
+    const glm::vec3 finger = LevelPlay::getTouchPos(touch);
     updateDir(finger);
     // Under the hand's own object, not the turning arm: the line is aimed by its end points.
     HandRay::renewBeam(laser, laserPrefab.path, shootAnchor.get(), gameObject().transform());
@@ -20,7 +20,7 @@ void HandIce::onPointerDown(const PointerEvent& touch) {
 }
 
 void HandIce::onDrag(const PointerEvent& touch) {
-    const glm::vec3 finger = GameController::getTouchPos(touch);
+    const glm::vec3 finger = LevelPlay::getTouchPos(touch);
     updateDir(finger);
     check(finger);
     if (laser) {

@@ -4,7 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/beams/Hovl_Laser_new1.h"
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 #include "game/hands/HandDealMove.h"
 #include "game/hands/HandRay.h"
 #include "game/level_objects/Lock.h"
@@ -18,7 +18,7 @@ Rigidbody* HandMove::getTouchObj() {
         return nullptr;
     }
     glm::vec3 origin = shootAnchor->transform().position();
-    glm::vec3 direction = GameController::getTouchPos() - origin;
+    glm::vec3 direction = LevelPlay::getTouchPos() - origin;
     if (glm::length(direction) <= 0.0f) {
         return nullptr;
     }
@@ -45,7 +45,7 @@ Rigidbody* HandMove::getTouchObj() {
 void HandMove::onDown(bool fromOnDown) {
     dragTarget = getTouchObj();
     if (dragTarget) {
-        lastPos = GameController::getTouchPos();
+        lastPos = LevelPlay::getTouchPos();
         dragTarget->useGravity = false;
         if (Tnt* tnt = dragTarget->gameObject().getComponent<Tnt>()) {
             tnt->onDragBegin(lastPos);
@@ -65,7 +65,7 @@ void HandMove::onPointerDown(const PointerEvent& touch) {
 
 void HandMove::onDrag(const PointerEvent& touch) {
     if (dragTarget) {
-        glm::vec3 finger = GameController::getTouchPos(touch);
+        glm::vec3 finger = LevelPlay::getTouchPos(touch);
         glm::vec3 from = dragTarget->transform().position();
         glm::vec3 goal = from + (finger - lastPos);
         glm::vec3 step = goal - from;
@@ -110,7 +110,7 @@ void HandMove::fixedUpdate() {
 }
 
 void HandMove::updateHandLine() {
-    glm::vec3 end = GameController::getTouchPos();
+    glm::vec3 end = LevelPlay::getTouchPos();
     if (dragTarget) {
         end = dragTarget->transform().position();
         if (HandDealMove* receiver = dragTarget->gameObject().getComponent<HandDealMove>()) {

@@ -1,14 +1,14 @@
 #include "game/hands/HandParticleRay.h"
 
 #include "game/beams/Hovl_Laser2_new.h"
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 #include "game/hands/HandRay.h"
 
 namespace glintmoor {
 
 void HandParticleRay::onPointerDown(const PointerEvent& touch) {
     Hand::onPointerDown(touch);
-    const glm::vec3 finger = GameController::getTouchPos(touch);
+    const glm::vec3 finger = LevelPlay::getTouchPos(touch);
     updateDir(finger);
     // The beam follows the finger by itself from now on.
     HandRay::renewBeam(laser, laserPrefab.path, shootAnchor.get(), gameObject().transform());
@@ -16,7 +16,7 @@ void HandParticleRay::onPointerDown(const PointerEvent& touch) {
 }
 
 void HandParticleRay::onDrag(const PointerEvent& touch) {
-    const glm::vec3 finger = GameController::getTouchPos(touch);
+    const glm::vec3 finger = LevelPlay::getTouchPos(touch);
     updateDir(finger);
     check(finger);
 }

@@ -5,8 +5,8 @@
 #include "engine/data/Resources.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
-#include "game/core/GameController.h"
 #include "game/core/GameSession.h"
+#include "game/core/LevelPlay.h"
 #include "game/level_objects/Lock.h"
 #include "game/level_objects/TagLayer.h"
 

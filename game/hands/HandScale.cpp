@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/beams/Hovl_Laser2_new.h"
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 #include "game/hands/HandDealScale.h"
 #include "game/hands/HandRay.h"
 
@@ -12,12 +12,12 @@ namespace glintmoor {
 void HandScale::onPointerDown(const PointerEvent& touch) {
     Hand::onPointerDown(touch);
     inDrag = true;
-    updateDir(GameController::getTouchPos(touch));
+    updateDir(LevelPlay::getTouchPos(touch));
     HandRay::renewBeam(laser, laserPrefab.path, shootAnchor.get(), gameObject().transform());
 }
 
 void HandScale::onDrag(const PointerEvent& touch) {
-    updateDir(GameController::getTouchPos(touch));
+    updateDir(LevelPlay::getTouchPos(touch));
 }
 
 void HandScale::onPointerUp(const PointerEvent& touch) {
@@ -43,7 +43,7 @@ void HandScale::lateUpdate() {
         return;
     }
     // Between touches the ray follows the last one routed.
-    HandRay::strike(shootAnchor.get(), GameController::getTouchPos(), [](GameObject& target) {
+    HandRay::strike(shootAnchor.get(), LevelPlay::getTouchPos(), [](GameObject& target) {
         HandDealScale* receiver = target.getComponent<HandDealScale>();
         if (receiver == nullptr || !receiver->checkScale()) {
             return;

@@ -5,7 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TimerExtensions.h"
 #include "game/core/Vibration.h"
@@ -94,7 +94,7 @@ void Help::onFail() {
     SoundManager::Instance().playSound(SoundManager::Sound::dieMan0);
     Vibration::vibrateShortStrong();
     // Owned by the controller: the fail still comes if the companion's object goes meanwhile.
-    if (GameController* controller = GameController::current()) {
+    if (LevelPlay* controller = LevelPlay::current()) {
         TimerExtensions::AttachTimer(controller, failDelay, [controller] { controller->onFail(); });
     }
 }

@@ -10,7 +10,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/sdk/Sliceable.h"
+#include "engine/render/Sliceable.h"
 #include "game/level_objects/DeathPose.h"
 #include "game/level_objects/Enemy1.h"
 #include "game/level_objects/Enemy2.h"

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/sdk/MeshSlicer.h"
+#include "engine/render/MeshSlicer.h"
 
 namespace glintmoor {
 

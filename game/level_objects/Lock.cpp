@@ -1,13 +1,13 @@
 #include "game/level_objects/Lock.h"
 
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 #include "game/core/SceneQuery.h"
 #include "game/level_objects/Man.h"
 
 namespace glintmoor {
 
 void Lock::disappear() {
-    GameController* controller = GameController::current();
+    LevelPlay* controller = LevelPlay::current();
     if (controller != nullptr && controller->isGuideLevel1) {
         return;
     }

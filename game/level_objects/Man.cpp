@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Vibration.h"
 #include "game/level_objects/DeathPose.h"
@@ -92,7 +92,7 @@ void Man::giveUp() {
     if (animator) {
         animator->setEnabled(false);
     }
-    if (GameController* controller = GameController::current()) {
+    if (LevelPlay* controller = LevelPlay::current()) {
         controller->onFail();
     }
 }
@@ -107,7 +107,7 @@ void Man::onTriggerEnter(Collider& other) {
     }
     Vibration::vibrateShortStrong();
     attachTimer(winDelay, [] {
-        if (GameController* controller = GameController::current()) {
+        if (LevelPlay* controller = LevelPlay::current()) {
             controller->onWin();
         }
     });
@@ -148,7 +148,7 @@ void Man::die(bool showBlood, Pose pose, float intoX) {
     }
     Vibration::vibrateShortStrong();
     attachTimer(failDelay, [] {
-        if (GameController* controller = GameController::current()) {
+        if (LevelPlay* controller = LevelPlay::current()) {
             controller->onFail();
         }
     });

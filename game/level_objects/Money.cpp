@@ -2,7 +2,7 @@
 
 #include "engine/data/Resources.h"
 #include "engine/physics/Collider.h"
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 #include "game/core/Vibration.h"
 #include "game/level_objects/Man.h"
 
@@ -13,7 +13,7 @@ void Money::onTriggerEnter(Collider& other) {
         return;
     }
     used = true;
-    if (GameController* controller = GameController::current()) {
+    if (LevelPlay* controller = LevelPlay::current()) {
         controller->bonusCoinCount += addCoinCount;
     }
     if (!dimissEffectPrefab.empty()) {

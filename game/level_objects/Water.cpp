@@ -8,7 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/GameController.h"
+#include "game/core/LevelPlay.h"
 #include "game/level_objects/Enemy1.h"
 #include "game/level_objects/Enemy2.h"
 #include "game/level_objects/Help.h"
@@ -120,7 +120,7 @@ void Water::toIce() {
             Object::destroy(body.get());
         }
     }
-    GameController* controller = GameController::current();
+    LevelPlay* controller = LevelPlay::current();
     if (controller != nullptr && controller->isGuideLevel1) {
         controller->onGuideFinish1();
     }

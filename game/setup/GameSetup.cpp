@@ -12,6 +12,7 @@
 #include "game/core/SceneAnimCoverManager2.h"
 #include "game/hands/HandTypes.h"
 #include "game/level_objects/LevelObjectTypes.h"
+#include "game/scenes/SceneTypes.h"
 #include "game/services/ads/AdsTypes.h"
 #include "game/services/analytics/AnalyticsTypes.h"
 #include "game/services/prompts/PromptTypes.h"
@@ -19,6 +20,8 @@
 #include "game/services/remote/RemoteTypes.h"
 #include "game/ui/CoinManager.h"
 #include "game/ui/GameUiTypes.h"
+#include "game/ui/dialogs/Dialog.h"
+#include "game/ui/dialogs/DialogController.h"
 #include "game/ui/dialogs/DialogTypes.h"
 #include "game/ui/localization/LocalizationTypes.h"
 #include "game/ui/sound/SoundTypes.h"
@@ -34,6 +37,7 @@ void GameSetup::registerTypes() {
     // receivers), the dialog framework before the buttons and dialogs of the other folders.
     EngineTypes::registerAll(registry);
     CoreTypes::registerAll(registry);
+    SceneTypes::registerAll(registry);
     HandTypes::registerAll(registry);
     BeamTypes::registerAll(registry);
     LevelObjectTypes::registerAll(registry);
@@ -63,6 +67,12 @@ bool GameSetup::init() {
     session.require<CoinManager>("CoinManager");
     session.require<SceneAnimCoverManager>("SceneAnimCoverManager");
     session.require<SceneAnimCoverManager2>("SceneAnimCoverManager2");
+    session.dialogs.anyRevealing = [] { return Dialog::anyRevealing(); };
+    session.dialogs.closeAll = [] {
+        if (DialogController* dialogs = DialogController::instance()) {
+            dialogs->closeAll();
+        }
+    };
     bool ok = ContentLoader::loadProject();
     ContentLoader::install();
     return ok;

@@ -11,10 +11,6 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
-#include "engine/sdk/AdPlaceholder.h"
-#include "engine/sdk/AppAnalyticsSdk.h"
-#include "engine/sdk/AttributionSdk.h"
-#include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "game/core/GameSession.h"
 #include "game/core/HelpManager.h"
 #include "game/core/PrefManager.h"
@@ -24,7 +20,10 @@
 #include "game/core/SoundManager.h"
 #include "game/services/ads/AdsControllerBase.h"
 #include "game/services/analytics/AnalyticsImp.h"
-#include "game/ui/dialogs/Dialog.h"
+#include "sdk/AdPlaceholder.h"
+#include "sdk/AppAnalyticsSdk.h"
+#include "sdk/AttributionSdk.h"
+#include "sdk/ProgressionAnalyticsSdk.h"
 
 namespace glintmoor {
 namespace {
@@ -169,8 +168,9 @@ bool coverAnimating() {
 }  // namespace
 
 bool AdsManager::mustWaitToCover() {
+    const auto& revealing = GameSession::current().dialogs.anyRevealing;
     return Engine::current().scenes().hasPendingLoad() || coverAnimating() ||
-           Dialog::anyRevealing();
+           (revealing && revealing());
 }
 
 void AdsManager::update() {

@@ -8,9 +8,9 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Settings.h"
-#include "engine/sdk/AdMediationSdk.h"
-#include "engine/sdk/NetworkReachability.h"
 #include "game/core/GameSession.h"
+#include "sdk/AdMediationSdk.h"
+#include "sdk/NetworkReachability.h"
 
 namespace glintmoor {
 namespace {

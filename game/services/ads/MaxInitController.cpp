@@ -6,10 +6,10 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
-#include "engine/sdk/AdMediationSdk.h"
-#include "engine/sdk/AttributionSdk.h"
-#include "engine/sdk/SocialSdk.h"
 #include "game/core/Util.h"
+#include "sdk/AdMediationSdk.h"
+#include "sdk/AttributionSdk.h"
+#include "sdk/SocialSdk.h"
 
 namespace glintmoor {
 

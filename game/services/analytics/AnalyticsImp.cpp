@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/sdk/EventAnalyticsSdk.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"
 #include "game/core/Util.h"
+#include "sdk/EventAnalyticsSdk.h"
 
 namespace glintmoor {
 namespace {

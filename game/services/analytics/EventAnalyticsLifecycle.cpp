@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/platform/Application.h"
-#include "engine/sdk/EventAnalyticsSdk.h"
+#include "sdk/EventAnalyticsSdk.h"
 
 namespace glintmoor {
 

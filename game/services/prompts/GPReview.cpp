@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/sdk/StoreReview.h"
+#include "sdk/StoreReview.h"
 
 namespace glintmoor {
 namespace {

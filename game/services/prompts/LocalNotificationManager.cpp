@@ -3,10 +3,10 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
-#include "engine/sdk/LocalNotifications.h"
 #include "game/core/GameSession.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/PrefManager.h"
+#include "sdk/LocalNotifications.h"
 
 namespace glintmoor {
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/compose/ComposeController.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/ui/dialogs/DialogController.h"
 
@@ -47,14 +46,8 @@ void DialogBonus::Close() {
         }
         return;
     }
-    ComposeController* compose = nullptr;
-    Engine::current().forEachComponent([&compose](Component& c) {
-        if (compose == nullptr && !c.isDestroying()) {
-            compose = dynamic_cast<ComposeController*>(&c);
-        }
-    });
-    if (compose != nullptr) {
-        compose->checkSourceDialog();
+    if (onDeclined) {
+        onDeclined();
     } else {
         Log::error("vrd DialogBonus: declined outside the composition screen; nothing follows");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -21,6 +22,9 @@ public:
 
     Ref<GameObject> closeBtn;
     bool reward = false;
+    // What declining leads to, given by the screen that offers it (the composition screen lays
+    // out its row).
+    std::function<void()> onDeclined;
 
     void awake() override;
     void start() override;

@@ -21,10 +21,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WebClient.h"
+#include "engine/render/MeshSlicer.h"
 #include "engine/render/ParticleSimulation.h"
-#include "engine/sdk/AdMediationSdk.h"
-#include "engine/sdk/MeshSlicer.h"
 #include "engine/ui/InputRouter.h"
+#include "sdk/AdMediationSdk.h"
 #include "tests/engine/anim/AnimFixture.h"
 #include "tests/engine/core/EngineFixture.h"
 

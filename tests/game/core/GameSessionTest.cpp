@@ -5,10 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/core/GameController.h"
 #include "game/core/GameSession.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MessageManager.h"
+#include "game/scenes/GameController.h"
 #include "game/ui/CoinManager.h"
 #include "tests/game/core/GameTestSupport.h"
 

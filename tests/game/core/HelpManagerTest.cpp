@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/sdk/RemoteSettingsSwitch.h"
 #include "game/core/HelpManager.h"
+#include "sdk/RemoteSettingsSwitch.h"
 
 namespace glintmoor {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/sdk/ProgressionAnalyticsSdk.h"
-#include "game/core/LoadingController.h"
 #include "game/core/PrefManager.h"
+#include "game/scenes/LoadingController.h"
+#include "sdk/ProgressionAnalyticsSdk.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {

@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/hands/Hand.h"
+#include "game/scenes/GameController.h"
 #include "game/setup/GameSetup.h"
 #include "tests/game/core/GameTestSupport.h"
 

@@ -10,10 +10,10 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/GameController.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PrefManager.h"
 #include "game/hands/Hand.h"
+#include "game/scenes/GameController.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {

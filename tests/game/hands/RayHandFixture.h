@@ -18,7 +18,6 @@
 #include "engine/render/Camera.h"
 #include "game/beams/Hovl_Laser2_new.h"
 #include "game/beams/Hovl_Laser_new1.h"
-#include "game/core/GameController.h"
 #include "game/core/HandType.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
@@ -27,6 +26,7 @@
 #include "game/hands/HandDealHide.h"
 #include "game/level_objects/Help.h"
 #include "game/level_objects/TagLayer.h"
+#include "game/scenes/GameController.h"
 #include "tests/game/core/LevelTestSupport.h"
 #include "tests/game/hands/VecExpect.h"
 

@@ -9,9 +9,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
-#include "game/core/GameController.h"
 #include "game/core/PrefManager.h"
 #include "game/level_objects/Help.h"
+#include "game/scenes/GameController.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {

@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/sdk/Sliceable.h"
+#include "engine/render/Sliceable.h"
 #include "game/level_objects/Enemy1.h"
 #include "game/level_objects/Help.h"
 #include "game/level_objects/LaserShooter.h"

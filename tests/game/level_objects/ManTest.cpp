@@ -9,13 +9,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/GameController.h"
 #include "game/core/PrefManager.h"
 #include "game/core/SceneQuery.h"
 #include "game/level_objects/Door.h"
 #include "game/level_objects/Lock.h"
 #include "game/level_objects/Man.h"
 #include "game/level_objects/Money.h"
+#include "game/scenes/GameController.h"
 #include "tests/game/core/LevelTestSupport.h"
 
 namespace glintmoor {

@@ -11,11 +11,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/GameController.h"
 #include "game/level_objects/Enemy1.h"
 #include "game/level_objects/Help.h"
 #include "game/level_objects/Man.h"
 #include "game/level_objects/Water.h"
+#include "game/scenes/GameController.h"
 #include "tests/game/level_objects/HazardFixture.h"
 
 namespace glintmoor {

@@ -8,11 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/sdk/AnalyticsLog.h"
-#include "engine/sdk/EventAnalyticsSdk.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"
 #include "game/services/analytics/AnalyticsImp.h"
+#include "sdk/AnalyticsLog.h"
+#include "sdk/EventAnalyticsSdk.h"
 #include "tests/game/core/GameTestSupport.h"
 
 namespace glintmoor {

@@ -10,9 +10,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/core/FileHelper.h"
-#include "game/core/LoadingController.h"
 #include "game/core/PathHelper.h"
 #include "game/core/RemoteConfig.h"
+#include "game/scenes/LoadingController.h"
 #include "game/services/remote/RemoteConfigLoader.h"
 #include "tests/game/core/GameTestSupport.h"
 #include "tests/game/core/LevelTestSupport.h"

@@ -8,11 +8,11 @@
 #include "engine/core/Time.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/data/Resources.h"
-#include "engine/sdk/Vibrator.h"
 #include "engine/ui/Text.h"
 #include "game/core/PrefManager.h"
 #include "game/setup/GameSetup.h"
 #include "game/ui/CoinManager.h"
+#include "sdk/Vibrator.h"
 #include "tests/game/core/GameTestSupport.h"
 
 namespace glintmoor {

@@ -10,7 +10,6 @@
 #include "engine/data/Resources.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/sdk/LocalNotifications.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/compose/ComposeController.h"
@@ -29,6 +28,7 @@
 #include "game/ui/dialogs/DialogNewHand.h"
 #include "game/ui/dialogs/DialogNewSource.h"
 #include "game/ui/dialogs/DialogNotificationTip.h"
+#include "sdk/LocalNotifications.h"
 #include "tests/game/core/LevelTestSupport.h"
 #include "tests/game/services/ads/AdsTestSupport.h"
 

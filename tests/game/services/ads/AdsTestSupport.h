@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/sdk/AdMediationSdk.h"
 #include "game/services/ads/AdsManager.h"
+#include "sdk/AdMediationSdk.h"
 
 namespace glintmoor {
 

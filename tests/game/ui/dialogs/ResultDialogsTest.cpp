@@ -5,16 +5,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"
 #include "game/core/SceneAnimCoverManager.h"
 #include "game/core/SceneAnimCoverManager2.h"
+#include "game/scenes/GameController.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/NoAdsTips.h"
 #include "game/ui/dialogs/DialogController.h"
@@ -268,6 +269,7 @@ TEST_F(ResultDialogsTest, TheFailDialogGoesHomeOrReplaysTheLevel) {
         SCOPED_TRACE(home ? "home" : "replay");
         GameController* controller = startLevel();
         ASSERT_NE(controller, nullptr);
+        const Ref<GameController> attempt(controller);
         controller->onFail();
         auto* fail = dynamic_cast<DialogFail*>(DialogController::instance()->current.get());
         ASSERT_NE(fail, nullptr);
@@ -286,7 +288,9 @@ TEST_F(ResultDialogsTest, TheFailDialogGoesHomeOrReplaysTheLevel) {
             EXPECT_FALSE(SceneAnimCoverManager::Instance()->isAnimating);
             seconds(1.5f);
             EXPECT_EQ(engine.scenes().activeScene().name(), "TestLevel");
-            EXPECT_NE(GameController::current(), controller) << "a fresh attempt";
+            // The old controller is gone (its address may well be the new one's).
+            EXPECT_FALSE(attempt) << "a fresh attempt";
+            EXPECT_NE(GameController::current(), nullptr);
         }
         EXPECT_EQ(DialogController::instance()->current.get(), nullptr);
     }
