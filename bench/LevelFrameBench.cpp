@@ -13,7 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Paths.h"
-#include "engine/sdk/AnalyticsLog.h"
+#include "sdk/AnalyticsLog.h"
 #include "game/core/LevelManager.h"
 #include "game/setup/GameSetup.h"
 

@@ -1,6 +1,6 @@
 #include "game/ui/localization/LocalizedElement.h"
 
-#include "game/ui/localization/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 
 namespace glintmoor {
 
