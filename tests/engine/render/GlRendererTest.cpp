@@ -253,6 +253,9 @@ TEST_F(GlRendererTest, TheOverlayDrawsOverTheSceneInsideItsClip) {
 // renderer's first frame draws every mix the scene's renderers and the interface can need, so
 // later frames, dialogs included, draw none first; what it could not know is counted.
 TEST_F(GlRendererTest, TheFirstFrameWarmsUpTheSceneAndTheInterfaceAndCountsWhatItMissed) {
+    // The warm-up also draws every material loaded so far; those an earlier test's content left
+    // in the cache (an additive effect's, say) would be warmed up with the scene.
+    Material::clearCache();
     GlRenderer fresh;
     ASSERT_TRUE(fresh.init());
     addCamera();

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
@@ -23,6 +24,7 @@
 #include "game/ui/Hole.h"
 #include "game/ui/ListPool.h"
 #include "game/ui/Outline8.h"
+#include "game/ui/ParticalLayerWithCanvas.h"
 #include "game/ui/SpriteLayerWithCanvas.h"
 #include "game/ui/YRotate.h"
 #include "tests/game/core/LevelTestSupport.h"
@@ -165,10 +167,21 @@ TEST_F(DisplayHelpersTest, LayerHelpersSortAboveTheirDialogCanvas) {
     auto* spriteLayer = sprite->addComponent<SpriteLayerWithCanvas>();
     spriteLayer->baseCanvas = base;
     spriteLayer->order = 5;
+    // One told to wait for its updateLayer, as content does for an effect shown later.
+    GameObject* sparks = GameObject::create("Sparks");
+    auto* particles = sparks->addComponent<ParticleSystemRenderer>();
+    particles->sortingOrder = 7;
+    auto* particleLayer = sparks->addComponent<ParticalLayerWithCanvas>();
+    particleLayer->baseCanvas = base;
+    particleLayer->order = -3;
+    particleLayer->updateLayerOnStart = false;
     frames(1);
     ASSERT_NE(effect->getComponent<Canvas>(), nullptr) << "given a canvas of its own";
     EXPECT_EQ(effect->getComponent<Canvas>()->sortingOrder, 112);
     EXPECT_EQ(renderer->sortingOrder, 115);
+    EXPECT_EQ(particles->sortingOrder, 7);
+    particleLayer->updateLayer();
+    EXPECT_EQ(particles->sortingOrder, 107);
 }
 
 TEST_F(DisplayHelpersTest, AHoleLetsTouchesThroughOnlyWhileEnabled) {

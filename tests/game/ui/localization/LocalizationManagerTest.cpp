@@ -6,9 +6,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/PrefManager.h"
+#include "game/ui/localization/LocalizationImage.h"
+#include "game/ui/localization/LocalizationSprite.h"
 #include "game/ui/localization/LocalizationText.h"
 #include "tests/game/core/GameTestSupport.h"
 
@@ -77,7 +81,8 @@ TEST(LocalizationManagerTest, TheDeviceLanguagePicksTheStartingLanguage) {
 }
 
 // On a Chinese device a fresh game starts in Chinese without saving it; the language button's
-// cycle goes to English and back, every label on screen follows at once, and the choice is kept.
+// cycle goes to English and back, every label and picture on screen follows at once, and the
+// choice is kept.
 TEST(LocalizationManagerTest, ChangingTheLanguageRefreshesEveryLabelAndIsSaved) {
     FreshSave save;
     ScopedEnv language("LANGUAGE", "zh_CN.UTF-8");
@@ -93,15 +98,37 @@ TEST(LocalizationManagerTest, ChangingTheLanguageRefreshesEveryLabelAndIsSaved) 
     localized->setLocalizeText();
     EXPECT_EQ(text->text, "冰块");
     EXPECT_EQ(manager.getLanguageName(), "中文");
+    // The logo lettering, once on the interface and once in the scene.
+    GameObject* logo = GameObject::create("Logo");
+    Image* image = logo->addComponent<Image>();
+    auto* localizedImage = logo->addComponent<LocalizationImage>();
+    localizedImage->key = "logoTitle";
+    localizedImage->setLocalizeImage();
+    GameObject* sign = GameObject::create("Sign");
+    SpriteRenderer* sprite = sign->addComponent<SpriteRenderer>();
+    auto* localizedSprite = sign->addComponent<LocalizationSprite>();
+    localizedSprite->key = "logoTitle";
+    localizedSprite->setLocalizeImage();
+    const std::string chineseLogo = manager.getLocalizeSprite("logoTitle");
+    ASSERT_FALSE(chineseLogo.empty());
+    EXPECT_EQ(image->sprite, chineseLogo);
+    EXPECT_EQ(sprite->sprite, chineseLogo);
 
     manager.changeLanguage();
     EXPECT_EQ(text->text, "Ice");
+    EXPECT_NE(image->sprite, chineseLogo);
+    EXPECT_EQ(image->sprite, manager.getLocalizeSprite("logoTitle"));
+    EXPECT_EQ(sprite->sprite, image->sprite);
     EXPECT_EQ(PrefManager::getLocalizetion(), "English");
     manager.changeLanguage();
     EXPECT_EQ(text->text, "冰块");
+    EXPECT_EQ(image->sprite, chineseLogo);
+    EXPECT_EQ(sprite->sprite, chineseLogo);
     EXPECT_EQ(PrefManager::getLocalizetion(), "Chinese");
 
     Object::destroy(label);
+    Object::destroy(logo);
+    Object::destroy(sign);
     engine.runFrames(1, 1.0f / 60.0f);
     manager.changeLanguage();
     EXPECT_EQ(manager.currentLan, "English") << "a destroyed label is no longer told";
