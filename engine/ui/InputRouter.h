@@ -45,6 +45,9 @@ public:
     // The object that got onMouseDown for the touch in progress, if any.
     GameObject* pressedObject() const { return pressedObject_.get(); }
 
+    // The surfaces it holds, live or not yet dropped (for tests).
+    std::size_t surfaceCount() const { return surfaces_.size(); }
+
     // One frame's input step; the engine's input hook calls it.
     void step();
 

@@ -166,6 +166,20 @@ TEST_F(InputRouterTest, TheTopmostActiveSurfaceTakesTheTouchAndKeepsItToTheEnd) 
     EXPECT_EQ(journal, (Strings{"later.down@1,1", "later.drag@2,2", "later.up@2,2"}));
 }
 
+// Surfaces die with their scenes: a long session of loads without a single touch (replays, an
+// idle player) holds only the live ones, not every scene's.
+TEST_F(InputRouterTest, DeadSurfacesAreDroppedEvenWithoutATouch) {
+    for (int i = 0; i < 50; ++i) {
+        TouchSurface* level = addSurface("level" + std::to_string(i));
+        engine.runFrames(1);
+        Object::destroy(&level->gameObject());
+        engine.runFrames(1);
+    }
+    addSurface("last");
+    EXPECT_EQ(router.surfaceCount(), 2u);
+    EXPECT_EQ(router.topmostSurface()->gameObject().name(), "last");
+}
+
 TEST_F(InputRouterTest, TheBackKeyCountsForTheOneFrameAfterItWasQueued) {
     Input::queueBackKey();
     EXPECT_FALSE(Input::backKeyPressed());
