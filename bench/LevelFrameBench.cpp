@@ -13,9 +13,15 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Paths.h"
-#include "sdk/AnalyticsLog.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraMatrices.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/ui/UiPainter.h"
 #include "game/core/LevelManager.h"
 #include "game/setup/GameSetup.h"
+#include "sdk/AnalyticsLog.h"
 
 namespace glintmoor {
 namespace {
@@ -53,6 +59,41 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     state.counters["lateUpdate"] = static_cast<double>(engine.frameListSize(FrameHook::LateUpdate));
 }
 BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// What a drawn frame of the busiest level does on the CPU before it calls GL: the interface
+// walked and painted into the flat batch, and the scene's renderers gathered into the draw list.
+void BM_BusiestLevelPaintAndCollect(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    Clock::useVirtual(1798761600.0, 0);
+    Random::seed(1);
+    const BusiestLevel::Choice& busiest = BusiestLevel::find();
+    if (busiest.scene.empty()) {
+        state.SkipWithError("no level scene could be loaded");
+        return;
+    }
+    Engine engine;
+    GameSetup::init();
+    LevelManager::Instance().handType = HandType::FIRE;
+    engine.scenes().loadSceneNow(busiest.scene);
+    engine.runFrames(10, kFrame);
+    const Camera* camera = Camera::main();
+    if (camera == nullptr) {
+        state.SkipWithError("the level has no main camera");
+        return;
+    }
+    const CameraMatrices view = CameraMatrices::of(*camera, 450.0f / 800.0f);
+    SpriteBatch batch;
+    SceneCollector collector;
+    DrawList list;
+    for (auto _ : state) {
+        UiPainter::paint(batch);
+        collector.collect(view, list);
+        benchmark::DoNotOptimize(list.items.data());
+    }
+    state.counters["drawItems"] = static_cast<double>(list.items.size());
+    state.SetLabel(busiest.scene);
+}
+BENCHMARK(BM_BusiestLevelPaintAndCollect)->Unit(benchmark::kMicrosecond);
 
 // A long session: the first level replayed (loaded and played for two seconds) 400 times after
 // 600 to settle. The heap must stay flat: what a replay leaves behind (analytics, caches, saved

@@ -2,11 +2,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bench/BusiestLevel.h"
 #include "engine/core/Engine.h"
@@ -116,8 +118,24 @@ void BM_BusiestLevelRenderedFrame(benchmark::State& state) {
     game.engine().runFrames(10, kFrame);
     // The load's own frame (shaders, pictures, the warm-up) is BM_LevelWorstFrameAfterFirst's.
     game.frame();
+    std::vector<double> frameMs;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         game.frame();
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    // The goal is on the frame that only one in a hundred exceeds.
+    std::sort(frameMs.begin(), frameMs.end());
+    if (!frameMs.empty()) {
+        auto at = [&frameMs](double q) {
+            return frameMs[std::min(
+                frameMs.size() - 1,
+                static_cast<std::size_t>(q * static_cast<double>(frameMs.size())))];
+        };
+        state.counters["p50Ms"] = at(0.5);
+        state.counters["p99Ms"] = at(0.99);
     }
     state.SetLabel(busiest.scene + ", " + game.describe());
 }
