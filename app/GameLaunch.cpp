@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
+#include "game/core/GameSession.h"
 #include "game/core/LevelManager.h"
 #include "game/core/RemoteConfig.h"
 #include "game/setup/GameSetup.h"
@@ -46,6 +47,9 @@ void GameLaunch::pinRemote(const CommandLine& options) {
 }
 
 bool GameLaunch::start(Engine& engine, const CommandLine& options) {
+    // The game is the engine's from here on: everything below (the saved-game keys, the pinned
+    // remote record, the set-up) is this session's.
+    GameSession::open(engine);
     writePrefs(options);
     pinRemote(options);
     if (!GameSetup::init()) {

@@ -69,8 +69,6 @@ int WindowedGame::run(std::optional<TouchScript> replay) {
         options_.seedGiven = true;
     }
     Random::seed(options_.seed);
-    // A person closes the ads in the window (the environment can still choose otherwise).
-    Settings::instance().set("ads.sdk.autoCloseSeconds", -1);
     if (fixedSteps) {
         const double now = Clock::nowUtcSeconds();
         const auto clock =
@@ -106,6 +104,9 @@ int WindowedGame::run(std::optional<TouchScript> replay) {
         }
         SpriteBatch batch;
         Engine engine;
+        // A person closes the ads in the window (the environment can still choose otherwise):
+        // a setting of this run, kept with its engine.
+        Settings::instance().set("ads.sdk.autoCloseSeconds", -1);
         engine.service<InputRouter>();
         engine.service<AudioMixer>().setBackend(SdlAudioBackend::open());
         // The mixer is the engine's, so the listener finds it anew rather than holding it.

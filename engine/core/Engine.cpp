@@ -30,6 +30,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    stopping_ = true;
     routines_.clear();
     timers_.cancelAll();
     destroyScene(scenes_.activeScene());

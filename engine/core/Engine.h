@@ -121,6 +121,8 @@ public:
     bool inFixedStep() const { return inFixedStep_; }
     // Inside tick, before its FrameEnd hooks: what happens now belongs to this frame.
     bool inFrame() const { return inFrame_; }
+    // The engine is being destroyed: its services are going, and none may be made.
+    bool stopping() const { return stopping_; }
 
     // While a scope is open, new components wait for their creation hook until the outermost
     // scope closes, so that content builds whole objects (all siblings, all fields) first.
@@ -253,6 +255,7 @@ private:
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
     bool inFrame_ = false;
+    bool stopping_ = false;
 };
 
 }  // namespace glintmoor

@@ -64,7 +64,9 @@ bool frameOpen() {
 }
 
 void joinEngineFrames() {
-    if (Engine* engine = Engine::currentOrNull()) {
+    Engine* engine = Engine::currentOrNull();
+    // An engine being destroyed runs no more frames (and makes no more services).
+    if (engine != nullptr && !engine->stopping()) {
         engine->service<SavedGameFrame>();
     }
 }

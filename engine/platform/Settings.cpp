@@ -13,8 +13,10 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineService.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
 namespace glintmoor {
@@ -47,14 +49,35 @@ void mergeFile(nlohmann::json& into, const std::string& path, bool required) {
 
 }  // namespace
 
-Settings& Settings::instance() {
+// The running engine's copy, gone with that engine.
+struct Settings::OfEngine : EngineService {
+    Settings settings{program()};
+};
+
+Settings& Settings::program() {
     static Settings settings;
     return settings;
+}
+
+Settings& Settings::instance() {
+    Engine* engine = Engine::currentOrNull();
+    if (engine == nullptr) {
+        return program();
+    }
+    if (engine->stopping()) {
+        // The engine's services are going: no new one is made now.
+        OfEngine* own = engine->findService<OfEngine>();
+        return own != nullptr ? own->settings : program();
+    }
+    return engine->service<OfEngine>().settings;
 }
 
 Settings::Settings() : values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
     reload();
 }
+
+Settings::Settings(const Settings& from)
+    : values_(std::make_unique<nlohmann::json>(*from.values_)) {}
 
 Settings::~Settings() = default;
 

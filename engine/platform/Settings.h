@@ -11,10 +11,16 @@ namespace glintmoor {
 // content/settings.json; a settings.json in the data directory overrides them member by member,
 // and an environment variable overrides both: key "remote.host" is read from
 // GLINTMOOR_REMOTE_HOST. Secrets read here are never logged.
+//
+// A run's settings are kept with its engine: while an engine runs, instance() is that engine's
+// copy of the program's settings, taken when the run first reads one, so what a run sets or
+// reloads goes with its engine and the next engine starts from the program's again. Before an
+// engine exists (the program's start) and between engines, instance() is the program's own.
 class Settings {
 public:
     static Settings& instance();
-    // Reads the files again (tests change the data directory or the environment).
+    // Reads the files again (the program's start, or a test, changed the data directory or the
+    // environment).
     void reload();
 
     std::string getString(const std::string& key, const std::string& fallback = "") const;
@@ -29,8 +35,12 @@ public:
     static std::string environmentName(const std::string& key);
 
 private:
+    struct OfEngine;
     Settings();
+    Settings(const Settings& from);
+    Settings& operator=(const Settings&) = delete;
     ~Settings();
+    static Settings& program();
     static std::optional<std::string> fromEnvironment(const std::string& key);
     const nlohmann::json* fromFiles(const std::string& key) const;
     // Held apart so that the many readers of settings need not parse the JSON library.

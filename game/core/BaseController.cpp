@@ -18,9 +18,11 @@ void BaseController::awake() {
         } else {
             dontDestroyInstance() = Resources::instantiate(DontDestroy.path);
             // Said once, here: the views that pay coins and change scenes rely on them.
-            for (const std::string& name : GameSession::current().missingRequired()) {
-                Log::error("vrd " + gameObject().name() + ": the persistent object " +
-                           DontDestroy.path + " has no " + name);
+            GameSession& session = GameSession::current();
+            for (const std::string& name : session.missingRequired()) {
+                session.reportMissing(name, "vrd " + gameObject().name() +
+                                                ": the persistent object " + DontDestroy.path +
+                                                " has no " + name);
             }
         }
     }

@@ -1,5 +1,8 @@
 #include "game/core/GameSession.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "game/core/RemoteConfig.h"
 
 namespace glintmoor {
@@ -24,6 +27,19 @@ std::vector<std::string> GameSession::missingRequired() const {
         }
     }
     return missing;
+}
+
+bool GameSession::reportMissing(const std::string& name, const std::string& message) {
+    if (std::find(reported_.begin(), reported_.end(), name) != reported_.end()) {
+        return false;
+    }
+    reported_.push_back(name);
+    Log::error(message);
+    return true;
+}
+
+GameSession& GameSession::open(Engine& engine) {
+    return engine.service<GameSession>();
 }
 
 GameSession& GameSession::current() {

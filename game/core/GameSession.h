@@ -32,7 +32,10 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // The running engine's session, made on first use.
+    // Makes the game's session on `engine`, which owns it: the program does so at launch, before
+    // anything of the game runs. The one already there when called again.
+    static GameSession& open(Engine& engine);
+    // The running engine's session, made on first use where nothing opened one (tools, tests).
     static GameSession& current();
     // The running engine's session, or null when there is no engine or no session yet (for
     // destroy hooks, which must not make one while the engine goes).
@@ -96,6 +99,10 @@ public:
     }
     // The names of the required managers that are not live, in the order they were required.
     std::vector<std::string> missingRequired() const;
+    // Logs `message` the first time the game finds the manager `name` missing, and nothing the
+    // times after: the set-up names what the persistent object lacks once, and what needed it
+    // later fails without saying so again. True when this call logged.
+    bool reportMissing(const std::string& name, const std::string& message);
 
     // The running session's live T, or null (no engine, no session, or no live T).
     template <class T>
@@ -139,6 +146,7 @@ private:
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> parts_;
     std::vector<std::pair<std::type_index, void*>> live_;
     std::vector<std::pair<std::type_index, std::string>> required_;
+    std::vector<std::string> reported_;
 };
 
 }  // namespace glintmoor

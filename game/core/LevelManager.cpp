@@ -167,8 +167,7 @@ bool LevelManager::goToLevel(bool sceneAnimBig) {
     std::int64_t k =
         static_cast<std::int64_t>(PrefManager::getSmallLevel(name)) + finishSmallLevelCount;
     int level = list->second[wrap(k, list->second.size())];
-    loadScene(levelScenePrefix + std::to_string(level), sceneAnimBig);
-    return true;
+    return loadScene(levelScenePrefix + std::to_string(level), sceneAnimBig);
 }
 
 bool LevelManager::goToBonus() {
@@ -179,8 +178,7 @@ bool LevelManager::goToBonus() {
         return false;
     }
     int bonus = list->second[wrap(PrefManager::getBonusLevel(name), list->second.size())];
-    loadScene(bonusScenePrefix + std::to_string(bonus), true);
-    return true;
+    return loadScene(bonusScenePrefix + std::to_string(bonus), true);
 }
 
 bool LevelManager::isBonusScene(const std::string& sceneName) {
@@ -203,21 +201,22 @@ bool LevelManager::isBonusLevel() const {
            (current - bonusStartLevel) % bonusLevelInterval == 0;
 }
 
-void LevelManager::loadScene(const std::string& sceneName, bool bigCover) {
+bool LevelManager::loadScene(const std::string& sceneName, bool bigCover) {
     if (bigCover && SceneAnimCoverManager::Instance() != nullptr) {
         SceneAnimCoverManager::Instance()->LoadScene(sceneName);
-        return;
+        return true;
     }
     if (!bigCover && SceneAnimCoverManager2::Instance() != nullptr) {
         SceneAnimCoverManager2::Instance()->LoadScene(sceneName);
-        return;
+        return true;
     }
-    // Every scene that starts a level holds the persistent object with both covers; without
-    // it the level still loads, only uncovered.
-    Log::error(std::string("vrd LevelManager: no ") + (bigCover ? "full-screen" : "light") +
-               " cover in \"" + Engine::current().scenes().activeScene().name() + "\"; loading " +
-               sceneName + " without it");
-    Engine::current().scenes().loadScene(sceneName);
+    // The persistent object carries both covers; the set-up has said so if it does not.
+    const std::string name = bigCover ? "SceneAnimCoverManager" : "SceneAnimCoverManager2";
+    GameSession::current().reportMissing(
+        name, "vrd LevelManager: no " + name + " (the " + (bigCover ? "full-screen" : "light") +
+                  " cover) to load " + sceneName + " from \"" +
+                  Engine::current().scenes().activeScene().name() + "\"; no level loads uncovered");
+    return false;
 }
 
 }  // namespace glintmoor

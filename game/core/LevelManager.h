@@ -48,7 +48,8 @@ public:
     bool init(const std::string& levelConfigText);
 
     // Loads the run's next small level, with the full-screen cover when sceneAnimBig, else the
-    // light one. False (logged, nothing loaded) when the hand type has no levels.
+    // light one. False (logged, nothing loaded) when the hand type has no levels, or when that
+    // cover is missing (a level never loads uncovered; the game says once that it lacks it).
     bool goToLevel(bool sceneAnimBig);
     // Loads the hand type's next bonus level, always with the full-screen cover.
     bool goToBonus();
@@ -64,7 +65,7 @@ public:
     bool isBonusLevel() const;
 
 private:
-    void loadScene(const std::string& sceneName, bool bigCover);
+    bool loadScene(const std::string& sceneName, bool bigCover);
 };
 
 }  // namespace glintmoor

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Settings.h"
 #include "tests/engine/data/ContentFixture.h"
 
@@ -45,6 +46,28 @@ protected:
     EnvOverride ratioEnv_;
     EnvOverride flagEnv_;
 };
+
+// A run's settings are its engine's: what it sets or reloads goes with it, and the next engine
+// starts from the program's settings, which carry what was set before any engine ran.
+TEST_F(SettingsTest, WhatARunSetsGoesWithItsEngine) {
+    reloaded().set("game.count", 4);  // the program's, before any engine
+    {
+        Engine engine;
+        EXPECT_EQ(Settings::instance().getInt("game.count"), 4) << "the run starts from them";
+        Settings::instance().set("game.count", 9);
+        Settings::instance().set("game.extra", "run");
+        EXPECT_EQ(Settings::instance().getInt("game.count"), 9);
+        data.write("settings.json", R"({"game.ratio": 0.25})");
+        Settings::instance().reload();
+        EXPECT_FLOAT_EQ(Settings::instance().getFloat("game.ratio"), 0.25f);
+    }
+    EXPECT_EQ(Settings::instance().getInt("game.count"), 4);
+    EXPECT_FALSE(Settings::instance().has("game.extra"));
+    EXPECT_FLOAT_EQ(Settings::instance().getFloat("game.ratio"), 0.5f);
+    Engine next;
+    EXPECT_EQ(Settings::instance().getInt("game.count"), 4);
+    EXPECT_FALSE(Settings::instance().has("game.extra"));
+}
 
 TEST_F(SettingsTest, DataFileOverridesDefaultsAndTheEnvironmentOverridesBoth) {
     Settings& s = reloaded();

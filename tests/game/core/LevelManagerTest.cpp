@@ -9,9 +9,14 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/core/GameSession.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PrefManager.h"
 #include "game/core/RemoteConfig.h"
+#include "game/core/SceneAnimCoverManager.h"
+#include "game/core/SceneAnimCoverManager2.h"
+#include "tests/LogCapture.h"
 #include "tests/game/core/GameTestSupport.h"
 
 namespace glintmoor {
@@ -29,15 +34,32 @@ protected:
         RemoteConfig::setInstance(config);
     }
 
-    // Runs the frame that performs the requested load.
-    std::vector<std::string> loadedAfterFrame() {
+    // Runs a frame and gives the loads asked of the two covers the persistent object carries, as
+    // "big NAME" or "light NAME" (no cover animation runs here, so each is made ready for the
+    // next request), and any scene loaded past them.
+    std::vector<std::string> requestedAfterFrame() {
         engine.tick(1.0f / 60.0f);
-        return std::exchange(scenes.names, {});
+        std::vector<std::string> names = std::exchange(scenes.names, {});
+        auto take = [&names](auto* cover, const char* kind) {
+            if (cover != nullptr && cover->isAnimating) {
+                names.push_back(std::string(kind) + " " + cover->sceneName);
+                cover->isAnimating = false;
+            }
+        };
+        take(SceneAnimCoverManager::Instance(), "big");
+        take(SceneAnimCoverManager2::Instance(), "light");
+        return names;
     }
 
     FreshSave save;
     Engine engine;
     SceneLoads scenes{engine};
+    GameObject* covers = [] {
+        GameObject* object = GameObject::create("Covers");
+        object->addComponent<SceneAnimCoverManager>();
+        object->addComponent<SceneAnimCoverManager2>();
+        return object;
+    }();
     LevelManager manager;
 };
 
@@ -132,17 +154,17 @@ TEST_F(LevelManagerTest, NextLevelIsCounterPlusRunModuloTheList) {
     manager.handType = HandType::ICE;
     manager.finishSmallLevelCount = 0;
     ASSERT_TRUE(manager.goToLevel(true));
-    EXPECT_EQ(loadedAfterFrame(), std::vector<std::string>{"ALevel2"});
+    EXPECT_EQ(requestedAfterFrame(), std::vector<std::string>{"big ALevel2"});
 
     manager.finishSmallLevelCount = 1;
     ASSERT_TRUE(manager.goToLevel(false));
-    EXPECT_EQ(loadedAfterFrame(), std::vector<std::string>{"ALevel4"});
+    EXPECT_EQ(requestedAfterFrame(), std::vector<std::string>{"light ALevel4"});
 
     // The DRAW hand has its own counter and its own list.
     manager.handType = HandType::DRAW;
     manager.finishSmallLevelCount = 0;
     ASSERT_TRUE(manager.goToLevel(true));
-    EXPECT_EQ(loadedAfterFrame(), std::vector<std::string>{"ALevel4"});
+    EXPECT_EQ(requestedAfterFrame(), std::vector<std::string>{"big ALevel4"});
 }
 
 TEST_F(LevelManagerTest, BonusUsesTheBonusCounter) {
@@ -154,7 +176,39 @@ TEST_F(LevelManagerTest, BonusUsesTheBonusCounter) {
     PrefManager::setSmallLevel("HIDE", 2);
     PrefManager::setBonusLevel("HIDE", 4);
     ASSERT_TRUE(manager.goToBonus());
-    EXPECT_EQ(loadedAfterFrame(), std::vector<std::string>{"ABonus3"});
+    EXPECT_EQ(requestedAfterFrame(), std::vector<std::string>{"big ABonus3"});
+}
+
+// A level never loads uncovered: without its cover nothing loads, and the game says once what
+// it lacks (after the set-up has said so, not even once), while the other cover still serves.
+TEST_F(LevelManagerTest, WithoutItsCoverALevelDoesNotLoadAndTheLackIsSaidOnce) {
+    useOrders(Ints{1}, Ints{1});
+    ASSERT_TRUE(
+        manager.init("{\"level\":1,\"handTypes\":[0]}\n==\n{\"level\":1,\"handTypes\":[0]}\n"));
+    manager.handType = HandType::ICE;
+    Object::destroy(covers->getComponent<SceneAnimCoverManager2>());
+    engine.tick(1.0f / 60.0f);
+    ASSERT_EQ(SceneAnimCoverManager2::Instance(), nullptr);
+
+    LogCapture log;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_FALSE(manager.goToLevel(false));
+        EXPECT_TRUE(requestedAfterFrame().empty());
+        EXPECT_FALSE(engine.scenes().hasPendingLoad());
+    }
+    ASSERT_EQ(log.lines.size(), 1u) << log.joined();
+    EXPECT_TRUE(log.contains("SceneAnimCoverManager2")) << log.joined();
+    EXPECT_TRUE(log.contains("ALevel1")) << log.joined();
+
+    EXPECT_TRUE(manager.goToBonus());
+    EXPECT_EQ(requestedAfterFrame(), std::vector<std::string>{"big ABonus1"});
+
+    // Once the set-up has named the missing cover, what needed it fails without a word.
+    Object::destroy(covers->getComponent<SceneAnimCoverManager>());
+    engine.tick(1.0f / 60.0f);
+    EXPECT_TRUE(GameSession::current().reportMissing("SceneAnimCoverManager", "named at set-up"));
+    EXPECT_FALSE(manager.goToLevel(true));
+    EXPECT_EQ(log.lines.size(), 2u) << log.joined();
 }
 
 TEST_F(LevelManagerTest, HandTypeWithoutLevelsLoadsNothing) {
@@ -168,7 +222,7 @@ TEST_F(LevelManagerTest, HandTypeWithoutLevelsLoadsNothing) {
     EXPECT_FALSE(manager.goToBonus());
     EXPECT_TRUE(log.contains("ICE")) << log.joined();
     EXPECT_FALSE(engine.scenes().hasPendingLoad());
-    EXPECT_TRUE(loadedAfterFrame().empty());
+    EXPECT_TRUE(requestedAfterFrame().empty());
 }
 
 TEST_F(LevelManagerTest, BonusIsOfferedAtTenThenEveryThreeButNotRightAfterABonus) {

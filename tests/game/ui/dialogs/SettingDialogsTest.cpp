@@ -199,6 +199,8 @@ TEST_F(SettingDialogsTest, ALevelButtonStartsARunOfItsHand) {
     PrefManager::setSmallLevel("FIRE", 1);
     LevelManager& levels = LevelManager::Instance();
     levels.finishSmallLevelCount = 3;
+    // The persistent object a scene controller makes, with the covers a level loads under.
+    ASSERT_NE(Resources::instantiate("DontDestroy/DontDestroy"), nullptr);
     auto* debug = open<DialogDebug>(DialogType::DebugWindow);
     ASSERT_NE(debug, nullptr);
     tap(*debug, "Panel/LevelFIRE");
