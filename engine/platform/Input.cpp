@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineService.h"
 #include "engine/platform/Screen.h"
 
 namespace glintmoor {
@@ -21,9 +23,24 @@ struct State {
     bool textWanted = false;
 };
 
+// The touches, keys and text of a run are its engine's: a new engine starts with none, and
+// nothing one run left queued reaches the next. Before and between engines there is the
+// program's own (a window's first events).
+struct OfEngine : EngineService {
+    State state;
+};
+
 State& state() {
-    static State s;
-    return s;
+    static State program;
+    Engine* engine = Engine::currentOrNull();
+    if (engine == nullptr) {
+        return program;
+    }
+    if (engine->stopping()) {
+        OfEngine* own = engine->findService<OfEngine>();
+        return own != nullptr ? own->state : program;
+    }
+    return engine->service<OfEngine>().state;
 }
 
 }  // namespace
