@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/GameSession.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/ui/dialogs/DialogController.h"
 
@@ -97,15 +98,26 @@ float adCoveredSeconds() {
     return ads != nullptr ? ads->coveredSeconds() : 0.0f;
 }
 
+// The dialogs of this game whose buttons are still to be revealed: the session's, so a new
+// engine starts with none left over from the last.
+struct RevealingDialogs {
+    std::vector<Ref<Dialog>> dialogs;
+};
+
 std::vector<Ref<Dialog>>& revealingDialogs() {
-    static std::vector<Ref<Dialog>> dialogs;
-    return dialogs;
+    return GameSession::current().part<RevealingDialogs>().dialogs;
 }
 
 }  // namespace
 
 bool Dialog::anyRevealing() {
-    std::vector<Ref<Dialog>>& dialogs = revealingDialogs();
+    GameSession* session = GameSession::find();
+    RevealingDialogs* revealing =
+        session != nullptr ? session->existingPart<RevealingDialogs>() : nullptr;
+    if (revealing == nullptr) {
+        return false;
+    }
+    std::vector<Ref<Dialog>>& dialogs = revealing->dialogs;
     std::erase_if(dialogs, [](const Ref<Dialog>& d) { return !d || !d->isRevealing(); });
     return !dialogs.empty();
 }
