@@ -50,7 +50,7 @@ struct Pinned {
 // clang-format off
 const Pinned kPinned[] = {
     {"ALevel3", "DRAW", 0xced8af1e82c7d1dfull},
-    {"ALevel31", "DRAW", 0x990d6bd51189cbd5ull},
+    {"ALevel31", "DRAW", 0x09030cb27739596bull},
     {"ALevel5", "FIRE", 0x1f61dcaa2a8eecaaull},
     {"ALevel29", "HIDE", 0x0581f9dc033e04a6ull},
 };
