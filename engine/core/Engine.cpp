@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/Random.h"
 
 namespace glintmoor {
 namespace {
@@ -24,7 +25,7 @@ constexpr double kMaxScaledTicks = 1e15;
 
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : random_(Random::programGenerator()) {
     assert(gCurrent == nullptr && "only one engine may exist at a time");
     gCurrent = this;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -168,6 +169,11 @@ public:
     }
     std::size_t objectCount() const;
 
+    // The run's random stream (Random draws from it while this engine runs): it starts where the
+    // program's stood when the engine was made, so a seed given before still holds, and what
+    // one engine draws never moves the next one's.
+    std::mt19937& random() { return random_; }
+
     // Internal plumbing for GameObject, Component and Object.
     GameObject* createObject(std::string name, Transform* parent);
     void registerComponent(Component& component);
@@ -193,6 +199,8 @@ private:
     static std::size_t newKindIndex();
     void prepareKindList(std::size_t index, KindTest test);
     void addToKindLists(Component& component);
+
+    std::mt19937 random_;
 
     void runStarts();
     void flushDestroyed();

@@ -1,10 +1,19 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Engine.h"
+
 namespace glintmoor {
 
+std::mt19937& Random::programGenerator() {
+    static std::mt19937 stream(0u);
+    return stream;
+}
+
 std::mt19937& Random::generator() {
-    static std::mt19937 engine(0u);
-    return engine;
+    if (Engine* engine = Engine::currentOrNull()) {
+        return engine->random();
+    }
+    return programGenerator();
 }
 
 void Random::seed(std::uint32_t s) {

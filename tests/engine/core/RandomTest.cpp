@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
 namespace glintmoor {
@@ -83,6 +84,34 @@ TEST(RandomTest, FloatDrawsStayInTheirClosedRange) {
     EXPECT_LT(lowest, 0.01f);
     EXPECT_GT(highest, 0.99f);
     EXPECT_EQ(Random::range(4.0f, 4.0f), 4.0f);
+}
+
+// A run's draws are its engine's: a seed given before the engine holds in it, and what one run
+// draws never moves the next run's stream, so a test or a second game starts as a process would.
+TEST(RandomTest, EachEngineDrawsFromWhereTheProgramsStreamStood) {
+    Random::seed(5);
+    std::vector<int> first;
+    {
+        Engine engine;
+        for (int i = 0; i < 20; ++i) {
+            first.push_back(Random::range(0, 1000000));
+        }
+    }
+    std::vector<int> second;
+    {
+        Engine engine;
+        for (int i = 0; i < 20; ++i) {
+            second.push_back(Random::range(0, 1000000));
+        }
+    }
+    EXPECT_EQ(first, second);
+
+    std::vector<int> direct;
+    Random::seed(5);
+    for (int i = 0; i < 20; ++i) {
+        direct.push_back(Random::range(0, 1000000));
+    }
+    EXPECT_EQ(first, direct);
 }
 
 }  // namespace
