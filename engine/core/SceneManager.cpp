@@ -20,7 +20,30 @@ void SceneManager::performPendingLoad() {
     loadSceneNow(name);
 }
 
+void SceneManager::planAhead(const std::string& name) {
+    ahead_ = aheadPlanner_ ? aheadPlanner_(name) : nullptr;
+    aheadName_ = ahead_ ? name : std::string();
+    // The frame that asks has its own work (a win, a button); the plan starts on the next.
+    aheadFrom_ = Engine::current().frameCount() + 1;
+}
+
+void SceneManager::stepAhead() {
+    if (Engine::current().frameCount() < aheadFrom_) {
+        return;
+    }
+    if (ahead_ && ahead_(false)) {
+        ahead_ = nullptr;
+    }
+}
+
 bool SceneManager::loadSceneNow(const std::string& name) {
+    // A preparation begun ahead is finished rather than begun again; one for another scene is
+    // dropped.
+    AheadStep ahead = std::move(ahead_);
+    ahead_ = nullptr;
+    if (ahead && aheadName_ == name) {
+        ahead(true);
+    }
     if (!preparer_) {
         Log::error("scene \"" + name + "\" requested before any scene loader was set");
         return false;
