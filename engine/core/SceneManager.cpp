@@ -25,14 +25,19 @@ void SceneManager::planAhead(const std::string& name) {
     aheadName_ = ahead_ ? name : std::string();
     // The frame that asks has its own work (a win, a button); the plan starts on the next.
     aheadFrom_ = Engine::current().frameCount() + 1;
+    aheadDone_ = false;
 }
 
 void SceneManager::stepAhead() {
     if (Engine::current().frameCount() < aheadFrom_) {
         return;
     }
-    if (ahead_ && ahead_(false)) {
+    // A finished preparation is let go a frame later: freeing what it read costs about as much
+    // as its last piece.
+    if (aheadDone_) {
         ahead_ = nullptr;
+    } else if (ahead_) {
+        aheadDone_ = ahead_(false);
     }
 }
 

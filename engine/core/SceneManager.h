@@ -69,6 +69,7 @@ private:
     AheadStep ahead_;
     std::string aheadName_;
     std::uint64_t aheadFrom_ = 0;
+    bool aheadDone_ = false;
     std::uint64_t loads_ = 0;
     ListenerList<const std::string&> listeners_;
 };
