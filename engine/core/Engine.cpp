@@ -134,8 +134,6 @@ void Engine::tickFor(std::int64_t realTicks) {
     flushDestroyed();
     if (scenes_.hasPendingLoad()) {
         scenes_.performPendingLoad();
-    } else if (scenes_.hasAheadWork()) {
-        scenes_.stepAhead();
     }
     compact();
 

@@ -20,35 +20,7 @@ void SceneManager::performPendingLoad() {
     loadSceneNow(name);
 }
 
-void SceneManager::planAhead(const std::string& name) {
-    ahead_ = aheadPlanner_ ? aheadPlanner_(name) : nullptr;
-    aheadName_ = ahead_ ? name : std::string();
-    // The frame that asks has its own work (a win, a button); the plan starts on the next.
-    aheadFrom_ = Engine::current().frameCount() + 1;
-    aheadDone_ = false;
-}
-
-void SceneManager::stepAhead() {
-    if (Engine::current().frameCount() < aheadFrom_) {
-        return;
-    }
-    // A finished preparation is let go a frame later: freeing what it read costs about as much
-    // as its last piece.
-    if (aheadDone_) {
-        ahead_ = nullptr;
-    } else if (ahead_) {
-        aheadDone_ = ahead_(false);
-    }
-}
-
 bool SceneManager::loadSceneNow(const std::string& name) {
-    // A preparation begun ahead is finished rather than begun again; one for another scene is
-    // dropped.
-    AheadStep ahead = std::move(ahead_);
-    ahead_ = nullptr;
-    if (ahead && aheadName_ == name) {
-        ahead(true);
-    }
     if (!preparer_) {
         Log::error("scene \"" + name + "\" requested before any scene loader was set");
         return false;

@@ -23,10 +23,6 @@ public:
     // function (after logging where and why) when the scene cannot be loaded.
     using ScenePreparer = std::function<std::function<void()>(const std::string& name)>;
     using SceneLoadedListener = std::function<void(const std::string& name)>;
-    // Given a scene name, returns a step of its preparation done ahead of the load: each call
-    // does a piece (all that is left when `finish` is set) and answers whether it is done.
-    using AheadStep = std::function<bool(bool finish)>;
-    using AheadPlanner = std::function<AheadStep(const std::string& name)>;
 
     SceneManager();
 
@@ -42,13 +38,6 @@ public:
     std::uint64_t loadCount() const { return loads_; }
 
     void setPreparer(ScenePreparer preparer) { preparer_ = std::move(preparer); }
-    void setAheadPlanner(AheadPlanner planner) { aheadPlanner_ = std::move(planner); }
-
-    // A scene that will load in a few frames (behind a closing cover) is prepared a piece a
-    // frame meanwhile, on the frames that load nothing, so its load frame only builds it. Only a
-    // cache is filled: what a load does and prints is the same whether or not it was planned.
-    void planAhead(const std::string& name);
-    bool hasAheadWork() const { return static_cast<bool>(ahead_); }
 
     // Moves the object's root to the scene that survives loads.
     void dontDestroyOnLoad(GameObject& object);
@@ -59,17 +48,11 @@ public:
 private:
     friend class Engine;
     void performPendingLoad();
-    void stepAhead();
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::string pending_;
     ScenePreparer preparer_;
-    AheadPlanner aheadPlanner_;
-    AheadStep ahead_;
-    std::string aheadName_;
-    std::uint64_t aheadFrom_ = 0;
-    bool aheadDone_ = false;
     std::uint64_t loads_ = 0;
     ListenerList<const std::string&> listeners_;
 };

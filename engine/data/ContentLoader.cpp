@@ -19,10 +19,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/JsonReader.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/core/JsonReader.h"
 #include "engine/data/Resources.h"
 
 namespace glintmoor {
@@ -983,158 +983,73 @@ bool ContentLoader::loadProject() {
 
 void ContentLoader::install() {
     Engine::current().scenes().setPreparer(&ContentLoader::prepareScene);
-    Engine::current().scenes().setAheadPlanner(&ContentLoader::planSceneAhead);
-}
-
-namespace {
-
-// A scene's plan made a few of its root objects at a time, so that the frames before its load
-// can make it. A failure is kept as the message a load logs, not logged here: a plan made ahead
-// that fails is made again by the load, which reports it.
-class ScenePlanJob {
-public:
-    explicit ScenePlanJob(std::string name) : name_(std::move(name)) {}
-
-    bool done() const { return done_; }
-    bool failed() const { return !error_.empty(); }
-    const std::string& error() const { return error_; }
-    std::shared_ptr<const Plan> plan() const { return result_; }
-
-    // Reads the file (its first step) or plans more roots until `objects` more objects are
-    // planned, all that are left when `objects` is 0; true once the plan is made or has failed.
-    bool step(std::size_t objects) {
-        if (done_) {
-            return true;
-        }
-        if (!started_) {
-            started_ = true;
-            if (begin()) {
-                return finish();
-            }
-            if (objects != 0) {
-                return false;
-            }
-        }
-        const json& roots = (*doc_)["objects"];
-        const std::size_t until = planner_.objectCount() + objects;
-        try {
-            while (next_ < roots.size() && !planner_.failed() &&
-                   (objects == 0 || planner_.objectCount() < until)) {
-                ObjectPlan root;
-                planner_.planObject(roots[next_], where_.at("objects").at(next_), {{unit_, ""}},
-                                    root, 0);
-                plan_->roots.push_back(std::move(root));
-                ++next_;
-            }
-            if (next_ < roots.size() && !planner_.failed()) {
-                return false;
-            }
-            planner_.checkReferences();
-        } catch (const json::exception& e) {
-            error_ = "content: " + file_ + ": " + e.what();
-            return finish();
-        }
-        if (planner_.failed()) {
-            error_ = "content: " + planner_.error();
-            return finish();
-        }
-        plan_->unitCount = planner_.unitCount();
-        plan_->resources = planner_.resources();
-        if (now_ && resolved_) {
-            now_->plan = plan_;
-            scenePlanCache()[*resolved_] = std::move(*now_);
-        }
-        return finish();
-    }
-
-private:
-    // True when nothing is left to plan: the plan was kept from an earlier load, or the file is
-    // missing or broken.
-    bool begin() {
-        resolved_ = Resources::resolve("scenes/" + name_ + ".json");
-        now_ = resolved_ ? stamp(*resolved_) : std::nullopt;
-        if (now_) {
-            auto it = scenePlanCache().find(*resolved_);
-            if (it != scenePlanCache().end() && it->second.written == now_->written &&
-                it->second.size == now_->size) {
-                result_ = it->second.plan;
-                return true;
-            }
-        }
-        std::string error;
-        doc_ = parseFile("scenes/" + name_, file_, error);
-        if (!doc_) {
-            error_ = "content: scene \"" + name_ + "\": " + error;
-            return true;
-        }
-        where_ = Where(file_);
-        if (!doc_->is_object() || !(*doc_)["objects"].is_array()) {
-            error_ = "content: " + file_ + ": a scene needs an \"objects\" array";
-            return true;
-        }
-        for (auto it = doc_->begin(); it != doc_->end(); ++it) {
-            if (it.key() != "objects") {
-                error_ =
-                    "content: " + where_.at(it.key()).str() + ": unknown key \"" + it.key() + "\"";
-                return true;
-            }
-        }
-        plan_ = std::make_shared<Plan>();
-        unit_ = planner_.newUnit();
-        return false;
-    }
-
-    bool finish() {
-        done_ = true;
-        if (!failed() && plan_) {
-            result_ = plan_;
-        }
-        plan_ = nullptr;
-        return true;
-    }
-
-    std::string name_;
-    std::optional<std::string> resolved_;
-    std::optional<ScenePlanEntry> now_;
-    std::string file_;
-    std::optional<json> doc_;
-    Where where_;
-    Planner planner_;
-    std::shared_ptr<Plan> plan_;
-    std::shared_ptr<const Plan> result_;
-    std::size_t unit_ = 0;
-    std::size_t next_ = 0;
-    bool started_ = false;
-    bool done_ = false;
-    std::string error_;
-};
-
-// Objects planned a frame ahead of a load (whole roots, so a step may go past it).
-constexpr std::size_t kAheadObjectsPerFrame = 6;
-
-}  // namespace
-
-SceneManager::AheadStep ContentLoader::planSceneAhead(const std::string& name) {
-    auto job = std::make_shared<ScenePlanJob>(name);
-    return [job](bool finish) { return job->step(finish ? 0 : kAheadObjectsPerFrame); };
 }
 
 std::function<void()> ContentLoader::prepareScene(const std::string& name) {
-    ScenePlanJob job(name);
-    job.step(0);
-    if (job.failed()) {
-        Log::error(job.error());
+    auto builderOf = [](std::shared_ptr<const Plan> plan) -> std::function<void()> {
+        return [plan] {
+            Builder builder(plan->unitCount);
+            for (const auto& root : plan->roots) {
+                builder.build(root, nullptr);
+            }
+            builder.writeFields();
+            readPlaceableTemplates(plan->resources);
+        };
+    };
+    const std::optional<std::string> resolved = Resources::resolve("scenes/" + name + ".json");
+    std::optional<ScenePlanEntry> now = resolved ? stamp(*resolved) : std::nullopt;
+    if (now) {
+        auto it = scenePlanCache().find(*resolved);
+        if (it != scenePlanCache().end() && it->second.written == now->written &&
+            it->second.size == now->size) {
+            return builderOf(it->second.plan);
+        }
+    }
+    std::string file;
+    std::string error;
+    auto doc = parseFile("scenes/" + name, file, error);
+    if (!doc) {
+        Log::error("content: scene \"" + name + "\": " + error);
         return nullptr;
     }
-    std::shared_ptr<const Plan> plan = job.plan();
-    return [plan] {
-        Builder builder(plan->unitCount);
-        for (const auto& root : plan->roots) {
-            builder.build(root, nullptr);
+    Where where(file);
+    if (!doc->is_object() || !(*doc)["objects"].is_array()) {
+        Log::error("content: " + file + ": a scene needs an \"objects\" array");
+        return nullptr;
+    }
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
+        if (it.key() != "objects") {
+            Log::error("content: " + where.at(it.key()).str() + ": unknown key \"" + it.key() +
+                       "\"");
+            return nullptr;
         }
-        builder.writeFields();
-        readPlaceableTemplates(plan->resources);
-    };
+    }
+    Planner planner;
+    auto plan = std::make_shared<Plan>();
+    std::size_t unit = planner.newUnit();
+    const json& objects = (*doc)["objects"];
+    try {
+        for (std::size_t i = 0; i < objects.size() && !planner.failed(); ++i) {
+            ObjectPlan root;
+            planner.planObject(objects[i], where.at("objects").at(i), {{unit, ""}}, root, 0);
+            plan->roots.push_back(std::move(root));
+        }
+        planner.checkReferences();
+    } catch (const json::exception& e) {
+        Log::error("content: " + file + ": " + e.what());
+        return nullptr;
+    }
+    if (planner.failed()) {
+        Log::error("content: " + planner.error());
+        return nullptr;
+    }
+    plan->unitCount = planner.unitCount();
+    plan->resources = planner.resources();
+    if (now && resolved) {
+        now->plan = plan;
+        scenePlanCache()[*resolved] = std::move(*now);
+    }
+    return builderOf(plan);
 }
 
 GameObject* ContentLoader::instantiate(const std::string& path, Transform* parent,

@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/SceneManager.h"
-
 namespace glintmoor {
 
 class GameObject;
@@ -36,8 +34,6 @@ public:
 
     // The builder of a scene, or an empty function (logged) when it cannot be loaded.
     static std::function<void()> prepareScene(const std::string& name);
-    // The scene's plan made a few roots a call ahead of its load, which then only builds it.
-    static SceneManager::AheadStep planSceneAhead(const std::string& name);
 
     // Creates a template under `parent` (its authored local pose kept), or, with a pose, at that
     // world position and rotation. Null (logged) when the template is missing or broken.

@@ -72,8 +72,6 @@ public:
             coverAnim->setTrigger("start");
         }
         sceneName = name;
-        // The cover takes a few frames to close: the scene's plan is made on them.
-        Engine::current().scenes().planAhead(name);
     }
 
     void onFadeOutEnd() {

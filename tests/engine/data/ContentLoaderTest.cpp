@@ -11,7 +11,6 @@
 #include "engine/core/Transform.h"
 #include "engine/data/ContentLoader.h"
 #include "engine/data/Resources.h"
-#include "tests/LogCapture.h"
 #include "tests/engine/data/ContentFixture.h"
 
 namespace glintmoor {
@@ -284,75 +283,6 @@ TEST_F(ContentLoaderTest, AScenePlanIsKeptUntilItsFileChanges) {
     EXPECT_EQ(rootNames(engine), (std::vector<std::string>{"Second", "Third"}));
     content.write("scenes/Again.json", R"({"objects": [{"name": "Broken"})");
     EXPECT_FALSE(engine.scenes().loadSceneNow("Again")) << "a broken rewrite is read, not masked";
-}
-
-// A scene planned ahead, a few roots a frame, then loaded: whether the plan is finished, half
-// made or made of a file that changed since, the load builds what a load without it builds,
-// references from the first roots to the last included.
-TEST_F(ContentLoaderTest, AScenePlannedAheadLoadsAsAPlainLoad) {
-    content.write("Props/Crate.json", kCrateTemplate);
-    std::string objects = R"({"name": "Early", "components": [
-        {"type": "AllFields", "target": "Late/Inner", "marker": "/Late"}]})";
-    for (int i = 0; i < 60; ++i) {
-        objects +=
-            R"(, {"name": "Filler)" + std::to_string(i) + R"(", "children": [{"name": "Kid"}]})";
-    }
-    objects += R"(, {"template": "Props/Crate", "name": "Placed", "position": [0, 2, 0]})";
-    objects += R"(, {"name": "Late", "components": [{"type": "Marker", "value": 4}],
-                     "children": [{"name": "Inner"}]})";
-    const std::string scene = R"({"objects": [)" + objects + "]}";
-    struct Case {
-        const char* what;
-        int framesAhead;
-        bool rewrittenAfter;
-    };
-    for (const Case& c : {Case{"loaded at once", 0, false}, Case{"half planned", 2, false},
-                          Case{"planned", 40, false}, Case{"file changed since", 40, true}}) {
-        SCOPED_TRACE(c.what);
-        ContentLoader::clearCache();
-        content.write("scenes/Ahead.json", scene);
-        engine.scenes().planAhead("Ahead");
-        engine.runFrames(c.framesAhead);
-        if (c.rewrittenAfter) {
-            content.write("scenes/Ahead.json",
-                          R"({"objects": [{"name": "Rewritten"}, {"name": "Too"}]})");
-        }
-        ASSERT_TRUE(engine.scenes().loadSceneNow("Ahead"));
-        if (c.rewrittenAfter) {
-            EXPECT_EQ(rootNames(engine), (std::vector<std::string>{"Rewritten", "Too"}));
-            continue;
-        }
-        EXPECT_EQ(rootNames(engine).size(), 63u);
-        AllFields* f = at<AllFields>("Early");
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->target, GameObject::find("Late/Inner"));
-        ASSERT_TRUE(f->marker);
-        EXPECT_EQ(f->marker->value, 4);
-        ASSERT_NE(GameObject::find("Placed/Lid/Hinge"), nullptr);
-        EXPECT_TRUE(nearContent(GameObject::find("Placed")->transform().position(), {0, 2, 0}));
-    }
-}
-
-// Planned ahead, a broken scene says nothing until its load, which reports it as a plain load
-// does and leaves the running scene; a plan made for another scene than the one loaded is let go.
-TEST_F(ContentLoaderTest, AScenePlannedAheadReportsItsFaultsAtItsLoad) {
-    ASSERT_TRUE(load("Running", R"({"objects": [{"name": "Here"}]})"));
-    content.write(
-        "scenes/Broken.json",
-        R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Nope"}]}]})");
-    LogCapture log;
-    engine.scenes().planAhead("Broken");
-    engine.runFrames(10);
-    EXPECT_EQ(log.joined(), "");
-    EXPECT_FALSE(engine.scenes().loadSceneNow("Broken"));
-    EXPECT_TRUE(log.contains("Nope")) << log.joined();
-    EXPECT_EQ(rootNames(engine), (std::vector<std::string>{"Here"}));
-
-    content.write("scenes/Other.json", R"({"objects": [{"name": "Other"}]})");
-    engine.scenes().planAhead("Other");
-    ASSERT_TRUE(load("Plain", R"({"objects": [{"name": "Plain"}]})"));
-    EXPECT_FALSE(engine.scenes().hasAheadWork());
-    EXPECT_EQ(rootNames(engine), (std::vector<std::string>{"Plain"}));
 }
 
 }  // namespace
