@@ -679,12 +679,24 @@ private:
         // A placement that changes nothing of the template (a dialog or a hand placed by code,
         // most placements inside templates) plans the cached document itself: copying a big
         // template's tree cost more than planning it.
+        // One that changes only the root's own keys (a name, a position) plans the document
+        // too, with a copy of those keys alone.
         std::optional<json> copy;
+        std::optional<json> rootKeys;
         const json* patched = &entry->document;
-        if (changesTemplate(node)) {
+        const json* keys = &entry->document;
+        if (!node.contains("set") && !node.contains("overrides")) {
+            if (changesTemplate(node)) {
+                rootKeys = json::object();
+                patchKeys(*rootKeys, entry->document, true);
+                patchKeys(*rootKeys, node, true);
+                keys = &*rootKeys;
+            }
+        } else {
             copy = entry->document;
             patchKeys(*copy, node, true);
             patched = &*copy;
+            keys = patched;
         }
         Where templateWhere(entry->file, where);
         std::vector<std::pair<const json*, std::string>> origins;
@@ -697,7 +709,7 @@ private:
         }
         if (!failed()) {
             placing_.push_back(path);
-            planTemplateRoot(node, where, templateWhere, *patched, scopes, unit, out, depth);
+            planTemplateRoot(node, where, templateWhere, *keys, *patched, scopes, unit, out, depth);
             placing_.pop_back();
         }
         for (const auto& origin : origins) {
@@ -760,10 +772,11 @@ private:
         }
     }
 
+    // `keys` holds the root's object keys as placed, `patched` its components and children.
     void planTemplateRoot(const json& node, const Where& where, const Where& templateWhere,
-                          const json& patched, const Scopes& scopes, std::size_t unit,
-                          ObjectPlan& out, int depth) {
-        applyObjectKeys(patched, templateWhere, out);
+                          const json& keys, const json& patched, const Scopes& scopes,
+                          std::size_t unit, ObjectPlan& out, int depth) {
+        applyObjectKeys(keys, templateWhere, out);
         if (failed()) {
             return;
         }
