@@ -28,22 +28,39 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// One headless frame (touch routing, timers, updates, physics steps, destruction) of the busiest
-// level, with the man standing behind his lock and every hazard watching.
-void BM_BusiestLevelFrame(benchmark::State& state) {
+// The quiet, seeded start of a benchmark of the busiest level (before its engine is made, so the
+// seed holds in it); null, with the benchmark skipped, when no level loads.
+const BusiestLevel::Choice* prepareBusiest(benchmark::State& state) {
     Log::setEchoToStderr(false);
     Clock::useVirtual(1798761600.0, 0);
     Random::seed(1);
     const BusiestLevel::Choice& busiest = BusiestLevel::find();
     if (busiest.scene.empty()) {
         state.SkipWithError("no level scene could be loaded");
-        return;
+        return nullptr;
     }
-    Engine engine;
+    return &busiest;
+}
+
+// The level loaded in `engine` with the fire hand and played ten frames, the man behind his
+// lock and every hazard watching.
+void settleBusiest(Engine& engine, const BusiestLevel::Choice& busiest) {
     GameSetup::init();
     LevelManager::Instance().handType = HandType::FIRE;
     engine.scenes().loadSceneNow(busiest.scene);
     engine.runFrames(10, kFrame);
+}
+
+// One headless frame (touch routing, timers, updates, physics steps, destruction) of the busiest
+// level, with the man standing behind his lock and every hazard watching.
+void BM_BusiestLevelFrame(benchmark::State& state) {
+    const BusiestLevel::Choice* busiestOrNull = prepareBusiest(state);
+    if (busiestOrNull == nullptr) {
+        return;
+    }
+    const BusiestLevel::Choice& busiest = *busiestOrNull;
+    Engine engine;
+    settleBusiest(engine, busiest);
     for (auto _ : state) {
         Clock::advanceVirtual(kFrame);
         engine.tick(kFrame);
@@ -63,19 +80,13 @@ BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
 // What a drawn frame of the busiest level does on the CPU before it calls GL: the interface
 // walked and painted into the flat batch, and the scene's renderers gathered into the draw list.
 void BM_BusiestLevelPaintAndCollect(benchmark::State& state) {
-    Log::setEchoToStderr(false);
-    Clock::useVirtual(1798761600.0, 0);
-    Random::seed(1);
-    const BusiestLevel::Choice& busiest = BusiestLevel::find();
-    if (busiest.scene.empty()) {
-        state.SkipWithError("no level scene could be loaded");
+    const BusiestLevel::Choice* busiestOrNull = prepareBusiest(state);
+    if (busiestOrNull == nullptr) {
         return;
     }
+    const BusiestLevel::Choice& busiest = *busiestOrNull;
     Engine engine;
-    GameSetup::init();
-    LevelManager::Instance().handType = HandType::FIRE;
-    engine.scenes().loadSceneNow(busiest.scene);
-    engine.runFrames(10, kFrame);
+    settleBusiest(engine, busiest);
     const Camera* camera = Camera::main();
     if (camera == nullptr) {
         state.SkipWithError("the level has no main camera");
