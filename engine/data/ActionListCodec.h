@@ -9,11 +9,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/data/ActionList.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/FieldCodec.h"
-#include "engine/core/JsonReader.h"
 
 namespace glintmoor {
 

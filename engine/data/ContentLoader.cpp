@@ -19,10 +19,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/core/JsonReader.h"
 #include "engine/data/Resources.h"
 
 namespace glintmoor {

@@ -17,11 +17,11 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/data/EnumTable.h"
-#include "engine/core/JsonReader.h"
 #include "engine/data/ResourcePath.h"
 
 namespace glintmoor {

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/data/ContentLoader.h"
-#include "engine/core/JsonReader.h"
 #include "engine/platform/Paths.h"
 
 namespace glintmoor {

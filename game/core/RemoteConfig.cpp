@@ -5,8 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "game/core/FileHelper.h"
 #include "game/core/GameSession.h"

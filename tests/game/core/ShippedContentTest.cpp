@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/data/ContentLoader.h"
-#include "engine/core/JsonReader.h"
 #include "engine/data/Resources.h"
 #include "game/core/HandType.h"
 #include "game/core/LevelManager.h"
