@@ -231,6 +231,11 @@ bool WebGame::frame() {
         lineFrame_ = engine_->frameCount() + 1;
         engine_->tickFor(delta);
         BrowserPage::publishFrame(engine_->frameCount(), engine_->realtimeSinceStartup());
+        const std::string& scene = engine_->scenes().activeScene().name();
+        if (scene != publishedScene_) {
+            publishedScene_ = scene;
+            BrowserPage::publishScene(scene);
+        }
         if (Application::quitRequested()) {
             end(false);
             return false;
@@ -245,8 +250,17 @@ bool WebGame::frame() {
             // wait, so it steps no further until the answer is in. The client is looked for at
             // each step: the first request of the run may make it in the middle of a frame.
             WebClient* web = engine_->findService<WebClient>();
+            const double nowMs = Clock::wallMonotonicSeconds() * 1000.0;
             if (web != nullptr && web->transfersInFlight() > 0) {
+                if (waitingSinceMs_ < 0.0) {
+                    waitingSinceMs_ = nowMs;
+                }
                 break;
+            }
+            if (waitingSinceMs_ >= 0.0) {
+                waitedMs_ += nowMs - waitingSinceMs_;
+                waitingSinceMs_ = -1.0;
+                BrowserPage::publishWaited(waitedMs_);
             }
             if (!step()) {
                 syncTyping();

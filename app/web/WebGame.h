@@ -69,6 +69,12 @@ private:
     double last_ = 0.0;
     bool wasHidden_ = false;
     bool refocused_ = false;
+    // Since when the fixed steps have waited for an answer on the wire (negative: not waiting),
+    // and how long they have waited in all.
+    double waitingSinceMs_ = -1.0;
+    double waitedMs_ = 0.0;
+    // The scene last told to the page (window.glintmoor.scene), in a player's run.
+    std::string publishedScene_;
     bool ended_ = false;
     bool typing_ = false;
     std::size_t focusListener_ = 0;

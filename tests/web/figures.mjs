@@ -115,17 +115,46 @@ async function pageLoad(browser, url) {
       const rec = window.__glintmoorFigures;
       const [at, text] = rec.lines.find(([, s]) => s.includes('"sceneLoaded"') && s.includes('"Compose"'));
       const frame = rec.frames.find(([start]) => start > at);
-      return { compose: at, firstFrame: frame ? frame[0] + frame[1] : at, gameFrame: JSON.parse(text).frame };
+      return { compose: at, firstFrame: frame ? frame[0] + frame[1] : at, gameFrame: JSON.parse(text).frame,
+        waited: window.glintmoor.waitedMs || 0 };
     });
     // performance.now() counts from the navigation's start.
     results.push(t);
     await context.close();
   }
-  const beyond = results.map((r) => r.firstFrame - WAITS_MS);
+  // A test run's steps wait for each answer on the wire (the driver's rule); a player's page
+  // never does, so that wait is taken off too and shown beside.
+  const beyond = results.map((r) => r.firstFrame - WAITS_MS - r.waited);
   console.log(`page load to the home screen's first frame (${RUNS} runs, 390x844 at 3x): ` +
     results.map((r) => `${(r.firstFrame / 1000).toFixed(2)} s`).join(', ') +
-    `; beyond the 2.0 s of waits: median ${(pct(beyond, 50) / 1000).toFixed(2)} s` +
+    `; beyond the 2.0 s of waits and the test run's ` +
+    results.map((r) => `${Math.round(r.waited)}`).join('/') + ` ms of waiting for the network: ` +
+    `median ${(pct(beyond, 50) / 1000).toFixed(2)} s` +
     ` (the home screen came at game frame ${results[0].gameFrame})`);
+}
+
+// The same load as a player's page makes it: no test mode, so the game runs on the real clock and
+// its 2.0 s of waits are 2.0 s whatever the frame rate; the home screen is the first animation
+// frame after the page says "Compose" is on screen (window.glintmoor.scene).
+async function playerPageLoad(browser, url) {
+  const results = [];
+  for (let i = 0; i < RUNS; i++) {
+    const { context, page } = await openPage(browser, `${url}index.html`,
+      { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => window.glintmoor && window.glintmoor.scene === 'Compose',
+      { timeout: 300_000, polling: 'raf' });
+    const at = await page.evaluate(() => performance.now());
+    const t = await page.evaluate((since) => {
+      const frame = window.__glintmoorFigures.frames.find(([start]) => start >= since);
+      return frame ? frame[0] + frame[1] : since;
+    }, at - 20);
+    results.push(t);
+    await context.close();
+  }
+  const beyond = results.map((t) => t - WAITS_MS);
+  console.log(`page load as a player's page (${RUNS} runs, 390x844 at 3x, the real clock): ` +
+    results.map((t) => `${(t / 1000).toFixed(2)} s`).join(', ') +
+    `; beyond the 2.0 s of waits: median ${(pct(beyond, 50) / 1000).toFixed(2)} s`);
 }
 
 async function frameTimes(browser, url, level) {
@@ -190,6 +219,7 @@ const browser = await launch();
 try {
   const level = option('--level') ? { scene: option('--level'), hand: option('--hand', 'ICE'), count: '?' } : busiestLevel();
   await pageLoad(browser, site.url);
+  await playerPageLoad(browser, site.url);
   await frameTimes(browser, site.url, level);
   await memory(browser, site.url, level);
 } finally {

@@ -42,6 +42,14 @@ EM_JS(void, glintmoor_page_publish, (double frame, double seconds), {
     window.glintmoor.seconds = seconds;
 });
 
+EM_JS(void, glintmoor_page_publish_waited, (double milliseconds), {
+    window.glintmoor.waitedMs = milliseconds;
+});
+
+EM_JS(void, glintmoor_page_publish_scene, (const char* name), {
+    window.glintmoor.scene = UTF8ToString(name);
+});
+
 EM_JS(double, glintmoor_page_hold, (), {
     var hold = window.glintmoor.hold;
     return typeof hold == "number" && hold >= 0 ? hold : -1;
@@ -227,6 +235,14 @@ void BrowserPage::setTyping(bool typing) {
 
 void BrowserPage::publishFrame(std::uint64_t frame, double seconds) {
     glintmoor_page_publish(static_cast<double>(frame), seconds);
+}
+
+void BrowserPage::publishWaited(double milliseconds) {
+    glintmoor_page_publish_waited(milliseconds);
+}
+
+void BrowserPage::publishScene(const std::string& name) {
+    glintmoor_page_publish_scene(name.c_str());
 }
 
 std::optional<std::uint64_t> BrowserPage::hold() {

@@ -32,6 +32,11 @@ public:
     static void setTyping(bool typing);
     // window.glintmoor.frame and .seconds
     static void publishFrame(std::uint64_t frame, double seconds);
+    // The wall time a test run has spent waiting for answers on the wire (window.glintmoor.
+    // waitedMs): a player's page never waits, so a figure of the page's speed leaves it out.
+    static void publishWaited(double milliseconds);
+    // window.glintmoor.scene: the scene on screen, for a page driven without test mode.
+    static void publishScene(const std::string& name);
     // window.glintmoor.hold, as the page's driver left it; nullopt for none.
     static std::optional<std::uint64_t> hold();
     static void setHold(std::optional<std::uint64_t> frame);
