@@ -54,18 +54,17 @@ void settleBusiest(Engine& engine, const BusiestLevel::Choice& busiest) {
 // One headless frame (touch routing, timers, updates, physics steps, destruction) of the busiest
 // level, with the man standing behind his lock and every hazard watching.
 void BM_BusiestLevelFrame(benchmark::State& state) {
-    const BusiestLevel::Choice* busiestOrNull = prepareBusiest(state);
-    if (busiestOrNull == nullptr) {
+    const BusiestLevel::Choice* busiest = prepareBusiest(state);
+    if (busiest == nullptr) {
         return;
     }
-    const BusiestLevel::Choice& busiest = *busiestOrNull;
     Engine engine;
-    settleBusiest(engine, busiest);
+    settleBusiest(engine, *busiest);
     for (auto _ : state) {
         Clock::advanceVirtual(kFrame);
         engine.tick(kFrame);
     }
-    state.SetLabel(busiest.scene + ", " + std::to_string(engine.objectCount()) + " objects");
+    state.SetLabel(busiest->scene + ", " + std::to_string(engine.objectCount()) + " objects");
     // How many of the components each per-frame pass visits: only those that override it.
     std::size_t components = 0;
     engine.forEachComponent([&components](const Component&) { ++components; });
@@ -80,13 +79,12 @@ BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
 // What a drawn frame of the busiest level does on the CPU before it calls GL: the interface
 // walked and painted into the flat batch, and the scene's renderers gathered into the draw list.
 void BM_BusiestLevelPaintAndCollect(benchmark::State& state) {
-    const BusiestLevel::Choice* busiestOrNull = prepareBusiest(state);
-    if (busiestOrNull == nullptr) {
+    const BusiestLevel::Choice* busiest = prepareBusiest(state);
+    if (busiest == nullptr) {
         return;
     }
-    const BusiestLevel::Choice& busiest = *busiestOrNull;
     Engine engine;
-    settleBusiest(engine, busiest);
+    settleBusiest(engine, *busiest);
     const Camera* camera = Camera::main();
     if (camera == nullptr) {
         state.SkipWithError("the level has no main camera");
@@ -102,7 +100,7 @@ void BM_BusiestLevelPaintAndCollect(benchmark::State& state) {
         benchmark::DoNotOptimize(list.items.data());
     }
     state.counters["drawItems"] = static_cast<double>(list.items.size());
-    state.SetLabel(busiest.scene);
+    state.SetLabel(busiest->scene);
 }
 BENCHMARK(BM_BusiestLevelPaintAndCollect)->Unit(benchmark::kMicrosecond);
 

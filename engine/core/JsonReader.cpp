@@ -227,20 +227,12 @@ private:
             ++p_;
             skipSpace();
             // A repeated key keeps its last value, as the library's builder does.
-            if (!value(members[key], depth + 1)) {
+            bool closed = false;
+            if (!value(members[key], depth + 1) || !commaOrClose('}', closed)) {
                 return false;
             }
-            skipSpace();
-            if (p_ == end_) {
-                return false;
-            }
-            if (*p_ == ',') {
-                ++p_;
-            } else if (*p_ == '}') {
-                ++p_;
+            if (closed) {
                 return true;
-            } else {
-                return false;
             }
         }
     }
@@ -260,22 +252,26 @@ private:
         while (true) {
             skipSpace();
             items.emplace_back();
-            if (!value(items.back(), depth + 1)) {
+            bool closed = false;
+            if (!value(items.back(), depth + 1) || !commaOrClose(']', closed)) {
                 return false;
             }
-            skipSpace();
-            if (p_ == end_) {
-                return false;
-            }
-            if (*p_ == ',') {
-                ++p_;
-            } else if (*p_ == ']') {
-                ++p_;
+            if (closed) {
                 return true;
-            } else {
-                return false;
             }
         }
+    }
+
+    // After a member or an item: a comma goes on to the next, `close` ends the container
+    // (`closed`); anything else is not this reader's to judge.
+    bool commaOrClose(char close, bool& closed) {
+        skipSpace();
+        if (p_ == end_ || (*p_ != ',' && *p_ != close)) {
+            return false;
+        }
+        closed = *p_ == close;
+        ++p_;
+        return true;
     }
 
     bool string(std::string& out) {

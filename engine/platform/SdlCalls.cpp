@@ -275,11 +275,11 @@ SDL_RWops* SDLCALL SDL_RWFromFile(const char* file, const char* mode) {
     return f != nullptr ? f(file, mode) : nullptr;
 }
 
-SDL_AudioSpec* SDLCALL SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec,
+SDL_AudioSpec* SDLCALL SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* format,
                                       Uint8** audio_buf, Uint32* audio_len) {
     static auto* f = sdlFunction<SDL_AudioSpec*(SDL_RWops*, int, SDL_AudioSpec*, Uint8**, Uint32*)>(
         "SDL_LoadWAV_RW");
-    return f != nullptr ? f(src, freesrc, spec, audio_buf, audio_len) : nullptr;
+    return f != nullptr ? f(src, freesrc, format, audio_buf, audio_len) : nullptr;
 }
 
 void SDLCALL SDL_FreeWAV(Uint8* audio_buf) {

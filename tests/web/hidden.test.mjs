@@ -3,9 +3,9 @@
 // it lost the focus, and when the tab is shown again the time away does not come as one long
 // frame. The waits count the other tab's animation frames, not the wall clock.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launch, PageRun, PHONE, siteDir } from './lib/browser.mjs';
-import { serve } from './lib/server.mjs';
+import { describe, it } from 'node:test';
+import { PageRun, PHONE } from './lib/browser.mjs';
+import { servedSite } from './lib/site.mjs';
 
 const state = (page) => page.evaluate(() => ({
   frame: window.glintmoor?.frame ?? 0,
@@ -28,22 +28,13 @@ async function coverFor(context, frames) {
 }
 
 describe('the game paused while its tab is hidden', () => {
-  let browser;
-  let site;
-  before(async () => {
-    site = await serve([['/', siteDir()]]);
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await site?.close();
-  });
+  const served = servedSite();
 
   it('runs no frame while hidden and does not count the time away', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await served.browser.createBrowserContext();
     try {
       // The player's game: the real clock, no query.
-      const run = await PageRun.open(context, `${site.url}index.html`);
+      const run = await PageRun.open(context, `${served.site.url}index.html`);
       const page = run.page;
       await page.waitForFunction(() => window.glintmoor?.frame >= 30, { timeout: 120_000 });
 
@@ -72,9 +63,9 @@ describe('the game paused while its tab is hidden', () => {
   });
 
   it('tells the game it lost the focus and got it back', async () => {
-    const context = await browser.createBrowserContext();
+    const context = await served.browser.createBrowserContext();
     try {
-      const run = await PageRun.open(context, `${site.url}index.html?seed=1&log=json`);
+      const run = await PageRun.open(context, `${served.site.url}index.html?seed=1&log=json`);
       const page = run.page;
       await run.waitForLine((l) => l.event === 'sceneLoaded' && l.scene === 'Compose', { what: 'home screen' });
       const lifecycle = () => run.events('analytics').filter((l) => l.kind === 'lifecycle').map((l) => l.name);

@@ -2,10 +2,10 @@
 // the native replay test demands. The physics need not match the native build to the bit (the
 // maths libraries differ), only the outcomes.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launch, pageLimit, PageRun, siteDir } from './lib/browser.mjs';
+import { describe, it } from 'node:test';
+import { pageLimit, PageRun } from './lib/browser.mjs';
+import { servedSite } from './lib/site.mjs';
 import { endOf, replayCases } from './lib/levels.mjs';
-import { serve } from './lib/server.mjs';
 
 // The native replays' screen (the settings' 450x800 window): plane points reach the same pixels,
 // and the software renderer draws an eighth of a phone's 1170x2532.
@@ -15,16 +15,7 @@ const only = process.env.GLINTMOOR_WEB_LEVELS?.split(',').filter(Boolean);
 const cases = replayCases().filter((c) => !only || only.some((s) => c.name.startsWith(s + '_')));
 
 describe('every shipped level replayed in the browser', { concurrency: pageLimit() }, () => {
-  let browser;
-  let site;
-  before(async () => {
-    site = await serve([['/', siteDir()]]);
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await site?.close();
-  });
+  const served = servedSite();
 
   it('finds the level list and the naive attempts', () => {
     assert.ok(cases.some((c) => c.expected === 'levelWon'), 'no solution to replay');
@@ -34,9 +25,9 @@ describe('every shipped level replayed in the browser', { concurrency: pageLimit
   for (const c of cases) {
     it(c.name, async () => {
       // A context of its own: a fresh saved game in a storage nobody else writes.
-      const context = await browser.createBrowserContext();
+      const context = await served.browser.createBrowserContext();
       try {
-        const run = await PageRun.open(context, `${site.url}index.html?${c.query}`, { viewport: SCREEN });
+        const run = await PageRun.open(context, `${served.site.url}index.html?${c.query}`, { viewport: SCREEN });
         await run.waitForEnd();
         assert.deepEqual(run.errors, []);
         assert.ok(run.events('levelStarted').some((l) => l.scene === c.scene),

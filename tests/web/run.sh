@@ -17,4 +17,4 @@ fi
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >&2
 files=("$@")
 ((${#files[@]})) || files=(*.test.mjs)
-exec node --test --test-concurrency=1 --test-reporter=spec "${files[@]}"
+exec node --test --test-concurrency=1 "${files[@]}"

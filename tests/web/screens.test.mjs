@@ -7,9 +7,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launch, PageRun, PHONE, ROOT, siteDir } from './lib/browser.mjs';
+import { PageRun, PHONE, ROOT } from './lib/browser.mjs';
+import { servedSite } from './lib/site.mjs';
 import { compare, readPng, writePng } from './lib/pictures.mjs';
-import { serve } from './lib/server.mjs';
 
 const NATIVE = process.env.GLINTMOOR_NATIVE ?? path.join(ROOT, 'build', 'glintmoor');
 const KEPT = path.join(ROOT, 'build-web', 'test-screens');
@@ -49,19 +49,14 @@ function nativePicture(shot, dir) {
 }
 
 describe('the phone-sized page draws what the native build draws', () => {
-  let browser;
-  let site;
+  const served = servedSite();
   let dir;
   const pictures = {};
-  before(async () => {
+  before(() => {
     assert.ok(fs.existsSync(NATIVE), `no native build at ${NATIVE} (GLINTMOOR_NATIVE names another)`);
     dir = fs.mkdtempSync(path.join(os.tmpdir(), 'glintmoor-screens-'));
-    site = await serve([['/', siteDir()]]);
-    browser = await launch();
   });
-  after(async () => {
-    await browser?.close();
-    await site?.close();
+  after(() => {
     if (dir) fs.rmSync(dir, { recursive: true, force: true });
   });
 
@@ -70,9 +65,9 @@ describe('the phone-sized page draws what the native build draws', () => {
       const native = nativePicture(shot, dir);
       const params = new URLSearchParams([...shot.query, ['seed', '1'], ['frames', String(FRAMES)],
         ['clock', 'fixed'], ['log', 'json']]);
-      const context = await browser.createBrowserContext();
+      const context = await served.browser.createBrowserContext();
       try {
-        const run = await PageRun.open(context, `${site.url}index.html?${params}`);
+        const run = await PageRun.open(context, `${served.site.url}index.html?${params}`);
         await run.waitForEnd();
         assert.deepEqual(run.errors, []);
         const page = readPng(await run.page.screenshot({ type: 'png' }));

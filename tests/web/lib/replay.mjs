@@ -85,8 +85,8 @@ export async function canvasOf(page) {
   });
 }
 
-async function press(cdp, spec) {
-  const { text, ...key } = spec;
+async function press(cdp, keyEvent) {
+  const { text, ...key } = keyEvent;
   await cdp.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', ...key, ...(text ? { text } : {}) });
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
 }
